@@ -1,0 +1,30 @@
+#pragma once
+// Status line (row 25) save/clear/restore, frames, colours and the error tone.
+
+#include <string_view>
+
+#include "state/program.h"
+
+namespace poolsheets {
+
+// Cursor to row 25, column 1, hidden; 80 blanks in the current colours; no scrolling.
+void clearStatusLine(Program& program);
+// Stores row 25's characters and colour bytes into the snapshot, then clears the row.
+void saveStatusLine(Program& program, ScreenSnapshot& snapshot);
+// Writes the saved row back in its own colours, then sets the normal colours.
+void restoreStatusLine(Program& program, const ScreenSnapshot& snapshot);
+// A frame of double lines in the current colours; the inside is left alone.
+void drawDoubleBox(Program& program, int top, int left, int bottom, int right);
+
+void setNormalColours(Program& program);
+// Foreground normalBackground on background normalForeground.
+void setReverseColours(Program& program);
+// The tone of rejected input: frequency control value 25, duration control value 26.
+void errorTone(Program& program);
+
+// Row 1 of the menus and screens: " POOL" and the pool number from column 1,
+// the title at the given column (in reverse colours when asked), "WEEK" and
+// the current week from column 72.
+void drawPoolHeader(Program& program, std::string_view title, int titleColumn, bool reverseTitle);
+
+}  // namespace poolsheets

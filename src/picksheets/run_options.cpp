@@ -1,0 +1,4 @@
+#include "picksheets/run_options.h"
+namespace poolsheets {
+void printPickSheets(Program&) {}
+}  // namespace poolsheets

@@ -1,0 +1,4 @@
+#include "reports/player_labels.h"
+namespace poolsheets {
+void printPlayerLabels(Program&) {}
+}  // namespace poolsheets

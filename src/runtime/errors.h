@@ -1,0 +1,75 @@
+#pragma once
+// The error-trap service. A failing operation (a printer or file write) sends
+// its error number and device to the trap in force; the trap either asks for
+// the operation to be retried or ends the program. Ending unwinds to main()
+// through ProgramEnd or UnhandledError, where the state is written and the
+// terminal restored.
+
+#include <stdexcept>
+#include <string>
+
+namespace poolsheets::runtime {
+
+namespace error {
+inline constexpr int DeviceTimeout = 24;
+inline constexpr int DeviceFault = 25;
+inline constexpr int OutOfPaper = 27;
+inline constexpr int FileNotFound = 53;
+inline constexpr int DeviceIoError = 57;
+inline constexpr int DiskFull = 61;
+inline constexpr int InputPastEnd = 62;
+inline constexpr int BadFileName = 64;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int DiskMediaError = 72;
+inline constexpr int PathFileAccessError = 75;
+inline constexpr int PathNotFound = 76;
+}  // namespace error
+
+struct RuntimeError {
+  int number = 0;
+  std::string device;         // as the user knows it: "LPT1:", a file's path
+  std::string systemMessage;  // the system's own words, for the standard report
+};
+
+// The meaning of an error number ("device timeout", "out of paper", ...).
+std::string errorMeaning(int number);
+// The standard report: number, meaning, device, the system's message; one line.
+std::string standardReport(const RuntimeError& error);
+
+enum class TrapAction { Retry, NotHandled };
+
+class ErrorTrap {
+ public:
+  virtual ~ErrorTrap() = default;
+  // Shows what the trap shows; returns Retry, NotHandled, or throws ProgramEnd.
+  virtual TrapAction handle(const RuntimeError& error) = 0;
+};
+
+// Ends the program: main() writes the state, restores the terminal and exits.
+struct ProgramEnd {
+  int exitStatus = 0;
+};
+
+// An error no trap handled: main() writes the state, restores the terminal,
+// prints the standard report and exits with status 1.
+struct UnhandledError : std::runtime_error {
+  explicit UnhandledError(RuntimeError e) : std::runtime_error(standardReport(e)), error(std::move(e)) {}
+  RuntimeError error;
+};
+
+class ErrorTraps {
+ public:
+  // Arming replaces the trap in force; nullptr disarms.
+  void arm(ErrorTrap* trap) { armed_ = trap; }
+  ErrorTrap* armed() const { return armed_; }
+  // Sends a failure to the trap in force. Returns when the failing operation is
+  // to be retried; throws UnhandledError (or the trap's ProgramEnd) otherwise.
+  // A failure raised while the trap itself runs is never handled.
+  void raise(const RuntimeError& error);
+
+ private:
+  ErrorTrap* armed_ = nullptr;
+  bool inTrap_ = false;
+};
+
+}  // namespace poolsheets::runtime
