@@ -1,0 +1,41 @@
+#pragma once
+// The terminal back end: draws the screen model with ncursesw in the top-left
+// 80x25 cells of any terminal at least that large, and delivers keys in the
+// PC's form (characters and scan codes).
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "runtime/terminal.h"
+
+namespace poolsheets::runtime {
+
+// The terminal went away (hang-up, closed pane) or a stop signal arrived.
+struct TerminalStopped : std::runtime_error {
+  explicit TerminalStopped(int sig) : std::runtime_error("terminal stopped"), signal(sig) {}
+  int signal;  // the signal number (SIGHUP for a lost terminal)
+};
+
+class CursesTerminal : public Terminal {
+ public:
+  // Takes over the terminal on the given streams (stdout/stdin by default).
+  explicit CursesTerminal(std::FILE* out = stdout, std::FILE* in = stdin);
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void present(const Screen& screen) override;
+  std::optional<Key> pollKey() override;
+  Key waitKey() override;
+  void tone(int frequency, int ticks) override;
+
+  // Gives the terminal back (before exec, at the end); the next present()
+  // takes it over again. Safe to call more than once.
+  void restore();
+
+  // Installs the handlers of SIGHUP, SIGTERM and SIGINT (before the terminal
+  // is taken over); a caught signal makes the next key wait throw TerminalStopped.
+  static void installSignalHandlers();
+};
+
+}  // namespace poolsheets::runtime

@@ -1,0 +1,44 @@
+# Helpers for the end-to-end tests: the real binaries in a tmux pane of 80x25.
+# Usage: source lib.sh "$BIN_DIR"; e2e_start CMD...; e2e_wait TEXT; e2e_keys KEYS...; e2e_stop
+set -u
+E2E_BIN=${1:?bin dir}
+E2E_SOCKET="poolsheets-e2e-$$"
+E2E_SESSION="e2e"
+E2E_TMP=$(mktemp -d)
+e2e_cleanup() { tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1; rm -rf "$E2E_TMP"; }
+trap e2e_cleanup EXIT
+
+e2e_fail() { echo "FAIL: $*" >&2; echo "--- screen:" >&2; e2e_capture >&2 || true; exit 1; }
+
+# Starts a command in a fresh 80x25 pane; the pane stays after the command ends.
+e2e_start() {
+  tmux -L "$E2E_SOCKET" -f /dev/null new-session -d -s "$E2E_SESSION" -x 80 -y 25 \
+    "env LANG=C.UTF-8 TERM=xterm-256color $*; echo \"[exit \$?]\"; sleep 600"
+  tmux -L "$E2E_SOCKET" set -sg escape-time 0
+  tmux -L "$E2E_SOCKET" set -g remain-on-exit on >/dev/null 2>&1 || true
+}
+
+e2e_capture() { tmux -L "$E2E_SOCKET" capture-pane -p -t "$E2E_SESSION"; }
+
+# Waits (up to ${2:-10} seconds) until the screen shows the text.
+e2e_wait() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if e2e_capture | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "timed out waiting for: $text"
+}
+
+# Waits until the screen no longer shows the text.
+e2e_wait_gone() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if ! e2e_capture | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "still showing: $text"
+}
+
+# tmux send-keys names (Escape, Enter, F10, Up, ...) or -l 'literal text'.
+e2e_keys() { tmux -L "$E2E_SOCKET" send-keys -t "$E2E_SESSION" "$@"; }
