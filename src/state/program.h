@@ -13,6 +13,8 @@
 namespace poolsheets {
 
 struct Program {
+  Program(SharedState& sharedState, runtime::Runtime& runtime) : state(sharedState), rt(runtime) {}
+
   SharedState& state;
   runtime::Runtime& rt;
 
