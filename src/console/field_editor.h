@@ -29,8 +29,8 @@ struct FieldSetup {
   int column = 1;
   int length = 1;
   int type = 0;
-  std::string text;
-  std::initializer_list<EndKey> keys;
+  std::string text{};
+  std::initializer_list<EndKey> keys{};
   bool autoAccept = false;
   bool keepHighlight = false;
 };

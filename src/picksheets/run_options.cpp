@@ -1,4 +1,372 @@
 #include "picksheets/run_options.h"
+
+#include <array>
+#include <string_view>
+
+#include "console/field_editor.h"
+#include "console/screen_helpers.h"
+#include "picksheets/schedule.h"
+#include "picksheets/sheet_layout.h"
+#include "players/name_lookup.h"
+#include "reports/report_output.h"
+#include "runtime/text.h"
+#include "state/error_traps.h"
+
 namespace poolsheets {
-void printPickSheets(Program&) {}
+
+namespace {
+
+enum class OptionField { Generic, Copies, FromPlayer, ToPlayer, FromWeek, ToWeek };
+
+// The option fields: value at column 25 (reverse colours), label at column 29.
+struct OptionFieldSpec {
+  OptionField id;
+  int row;
+  int length;
+  std::string_view label;
+  bool pickSheetsOnly;  // not on the result sheet screen
+  bool lookup;          // F9 shows the player name lookup
+};
+constexpr std::array<OptionFieldSpec, 6> kOptionFields{{
+    {OptionField::Generic, 4, 1, "Generic Pick Sheets", true, false},
+    {OptionField::Copies, 7, 2, "# of Pick Sheets Per Week", true, false},
+    {OptionField::FromPlayer, 10, 2, "Enter From Player #  (Press F9 to Lookup Player #)", true, true},
+    {OptionField::ToPlayer, 12, 2, "Enter To Player #    (Press F9 to Lookup Player #)", true, true},
+    {OptionField::FromWeek, 15, 2, "Enter From Week #", false, false},
+    {OptionField::ToWeek, 17, 2, "Enter To Week #", false, false},
+}};
+
+const OptionFieldSpec& specOf(OptionField id) { return kOptionFields[static_cast<std::size_t>(id)]; }
+
+constexpr int kValueColumn = 25;
+constexpr int kLabelColumn = 29;
+constexpr int kFieldTypeDigits = 2;
+constexpr int kFieldTypeYesNo = 8;
+constexpr int kMaxCopies = 99;
+constexpr int kLastPlayer = 99;
+
+namespace screen_text {
+constexpr std::string_view pickSheetTitle = " PRINT PLAYER PICK SHEETS ";
+constexpr std::string_view resultSheetTitle = " PRINT GAME RESULT SHEETS ";
+constexpr std::string_view continueKey = "F10=CONTINUE";
+constexpr std::string_view exitKey = "ESC=EXIT";
+constexpr std::string_view yesNo = "(Y/N) ";
+constexpr std::string_view genericNote = "(Don't Print for Specific Player #'s)";
+constexpr std::string_view testLineQuestion = "(Y/N)    Print TEST LINE for Paper alignment";
+constexpr std::string_view testLineNote = "(Recommended ONLY for Continuous Form Printers)";
+constexpr std::string_view perforation = "  < Represents Perforation in paper";
+constexpr std::string_view testLinePosition = "  < Position TEST LINE Just Below Perforation";
+constexpr std::string_view anotherLine = " PRINT ANOTHER LINE FOR ALIGNMENT   (Y/N) ";
+constexpr std::string_view printerNeedsAttention = " PRINTER NEEDS ATTENTION ";
+constexpr std::string_view pressEscToCancel = " Press ESC To Cancel Printing ";
+}  // namespace screen_text
+
+constexpr int kYesNoColumn = 19;
+constexpr int kGenericNoteRow = 5;
+constexpr int kGenericNoteColumn = 30;
+constexpr int kStatusRow = 25;
+constexpr int kContinueColumn = 2;
+constexpr int kExitColumn = 71;
+constexpr int kTestQuestionRow = 20;
+constexpr int kTestNoteRow = 21;
+constexpr int kTestNoteColumn = 30;
+constexpr int kAnotherLineField = 53;
+constexpr int kTestLineWidth = 79;
+constexpr int kGuideWidth = 30;
+
+class OptionsScreen {
+ public:
+  explicit OptionsScreen(Program& program)
+      : program_(program),
+        state_(program.state),
+        layout_(program.sheetLayout),
+        options_(defaultPickSheetOptions(program.state)) {}
+
+  void run();
+
+ private:
+  bool resultSheets() const { return layout_ == layout::GameResultSheet; }
+  OptionField firstField() const { return resultSheets() ? OptionField::FromWeek : OptionField::Generic; }
+  OptionField nextField(OptionField f) const;
+  OptionField previousField(OptionField f) const;
+  std::int32_t& valueOf(OptionField f);
+  bool inRange(OptionField f, std::int64_t value) const;
+
+  void draw();
+  void drawValue(const OptionFieldSpec& spec);
+  std::string storedText(OptionField f);
+  std::string edit(OptionField f, const std::string& text);
+  std::string askYesNo(int row, int column);
+  void blankTestRows();
+  void startRun();
+
+  Program& program_;
+  SharedState& state_;
+  int layout_;
+  PickSheetOptions options_;
+};
+
+OptionField OptionsScreen::nextField(OptionField f) const {
+  switch (f) {
+    case OptionField::Generic: return OptionField::Copies;
+    case OptionField::Copies: return options_.isGeneric() ? OptionField::FromWeek : OptionField::FromPlayer;
+    case OptionField::FromPlayer: return OptionField::ToPlayer;
+    case OptionField::ToPlayer: return OptionField::FromWeek;
+    case OptionField::FromWeek: return OptionField::ToWeek;
+    case OptionField::ToWeek: return resultSheets() ? OptionField::FromWeek : OptionField::Generic;
+  }
+  return f;
+}
+
+OptionField OptionsScreen::previousField(OptionField f) const {
+  switch (f) {
+    case OptionField::Generic: return OptionField::ToWeek;
+    case OptionField::Copies: return OptionField::Generic;
+    case OptionField::FromPlayer: return OptionField::Copies;
+    case OptionField::ToPlayer: return OptionField::FromPlayer;
+    case OptionField::FromWeek:
+      if (resultSheets()) return OptionField::ToWeek;
+      return options_.isGeneric() ? OptionField::Copies : OptionField::ToPlayer;
+    case OptionField::ToWeek: return OptionField::FromWeek;
+  }
+  return f;
+}
+
+std::int32_t& OptionsScreen::valueOf(OptionField f) {
+  switch (f) {
+    case OptionField::Copies: return options_.copiesPerWeek;
+    case OptionField::FromPlayer: return options_.fromPlayer;
+    case OptionField::ToPlayer: return options_.toPlayer;
+    case OptionField::FromWeek: return options_.fromWeek;
+    case OptionField::ToWeek:
+    case OptionField::Generic: break;
+  }
+  return options_.toWeek;
+}
+
+bool OptionsScreen::inRange(OptionField f, std::int64_t value) const {
+  const int lastWeek = weeksInSeason(state_);
+  switch (f) {
+    case OptionField::Copies: return value >= 1 && value <= kMaxCopies;
+    case OptionField::FromPlayer: return value >= 1 && value <= kLastPlayer;
+    case OptionField::ToPlayer: return value >= options_.fromPlayer && value <= kLastPlayer;
+    case OptionField::FromWeek: return value >= 1 && value <= lastWeek;
+    case OptionField::ToWeek: return value >= options_.fromWeek && value <= lastWeek;
+    case OptionField::Generic: break;
+  }
+  return false;
+}
+
+std::string OptionsScreen::storedText(OptionField f) {
+  if (f == OptionField::Generic) return options_.generic;
+  return runtime::plainNumber(valueOf(f));
+}
+
+void OptionsScreen::drawValue(const OptionFieldSpec& spec) {
+  auto& screen = program_.screen();
+  std::string text = storedText(spec.id);
+  // A one-digit number keeps the two-column box.
+  if (spec.length == 2 && text.size() < 2) text += ' ';
+  setReverseColours(program_);
+  screen.printAt(spec.row, kValueColumn, text);
+  setNormalColours(program_);
+  screen.printAt(spec.row, kLabelColumn, spec.label);
+}
+
+void OptionsScreen::draw() {
+  auto& screen = program_.screen();
+  setNormalColours(program_);
+  screen.resetWindow();
+  screen.clearScreen();
+  const std::string_view title = resultSheets() ? screen_text::resultSheetTitle : screen_text::pickSheetTitle;
+  drawPoolHeader(program_, title, runtime::centreColumn(static_cast<int>(title.size())), true);
+  setNormalColours(program_);
+  screen.printAt(kStatusRow, kContinueColumn, screen_text::continueKey);
+  screen.printAt(kStatusRow, kExitColumn, screen_text::exitKey);
+  for (const auto& spec : kOptionFields) {
+    if (spec.pickSheetsOnly && resultSheets()) continue;
+    if (spec.id == OptionField::Generic) screen.printAt(spec.row, kYesNoColumn, screen_text::yesNo);
+    drawValue(spec);
+    if (spec.id == OptionField::Generic) screen.printAt(kGenericNoteRow, kGenericNoteColumn, screen_text::genericNote);
+  }
+}
+
+std::string OptionsScreen::edit(OptionField f, const std::string& text) {
+  const OptionFieldSpec& spec = specOf(f);
+  const int type = f == OptionField::Generic ? kFieldTypeYesNo : kFieldTypeDigits;
+  if (spec.lookup) {
+    return askField(program_, {.row = spec.row, .column = kValueColumn, .length = spec.length, .type = type,
+                               .text = text,
+                               .keys = {EndKey::Enter, EndKey::Down, EndKey::Up, EndKey::F10, EndKey::Esc, EndKey::F9},
+                               .autoAccept = false, .keepHighlight = true});
+  }
+  return askField(program_, {.row = spec.row, .column = kValueColumn, .length = spec.length, .type = type,
+                             .text = text, .keys = {EndKey::Enter, EndKey::Down, EndKey::Up, EndKey::F10, EndKey::Esc},
+                             .autoAccept = false, .keepHighlight = true});
+}
+
+std::string OptionsScreen::askYesNo(int row, int column) {
+  return runtime::upperCase(askField(program_, {.row = row, .column = column, .length = 1, .type = kFieldTypeYesNo,
+                                                .text = "Y", .keys = {EndKey::Enter, EndKey::Esc},
+                                                .autoAccept = true, .keepHighlight = false}));
+}
+
+void OptionsScreen::blankTestRows() {
+  setNormalColours(program_);
+  program_.screen().printAt(kTestQuestionRow, 1, runtime::blanks(kTestLineWidth));
+  program_.screen().printAt(kTestNoteRow, 1, runtime::blanks(kTestLineWidth));
+}
+
+void OptionsScreen::run() {
+  draw();
+  OptionField field = firstField();
+  std::string text = storedText(field);
+  for (;;) {
+    const std::string answer = edit(field, text);
+    const KeyFlags& keys = state_.keyFlags;
+    if (specOf(field).lookup && pressed(keys, EndKey::F9)) {
+      playerNameLookup(program_);
+      draw();
+      text = storedText(field);
+      continue;
+    }
+    if (pressed(keys, EndKey::Esc)) return;
+    if (field == OptionField::Generic) {
+      const std::string yn = runtime::upperCase(answer);
+      if (yn != "Y" && yn != "N") {
+        errorTone(program_);
+        text = answer;
+        continue;
+      }
+      options_.generic = yn;
+    } else {
+      const std::int64_t value = runtime::wholeNumberFromText(answer);
+      if (!inRange(field, value)) {
+        errorTone(program_);
+        text = answer;
+        continue;
+      }
+      valueOf(field) = runtime::toInt32(value);
+    }
+    if (pressed(keys, EndKey::F10)) {
+      startRun();
+      field = firstField();
+    } else {
+      field = pressed(keys, EndKey::Up) ? previousField(field) : nextField(field);
+    }
+    text = storedText(field);
+  }
+}
+
+// While the run prints, the printing trap is in force; the trap that was armed
+// before comes back however the run ends.
+class PrintingTrapScope {
+ public:
+  explicit PrintingTrapScope(Program& program)
+      : traps_(program.rt.traps), previous_(traps_.armed()), trap_(program) {
+    traps_.arm(&trap_);
+  }
+  ~PrintingTrapScope() { traps_.arm(previous_); }
+  PrintingTrapScope(const PrintingTrapScope&) = delete;
+  PrintingTrapScope& operator=(const PrintingTrapScope&) = delete;
+
+ private:
+  runtime::ErrorTraps& traps_;
+  runtime::ErrorTrap* previous_;
+  PrintingErrorTrap trap_;
+};
+
+void OptionsScreen::startRun() {
+  auto& screen = program_.screen();
+  options_.testLine = false;
+  saveStatusLine(program_, state_.promptStatusSave);
+
+  if (state_.printerType != 2) {
+    setNormalColours(program_);
+    screen.printAt(kTestQuestionRow, kYesNoColumn, screen_text::testLineQuestion);
+    screen.printAt(kTestNoteRow, kTestNoteColumn, screen_text::testLineNote);
+    clearStatusLine(program_);
+    screen.printAt(kStatusRow, kExitColumn, screen_text::exitKey);
+    const std::string answer = askYesNo(kTestQuestionRow, kValueColumn);
+    blankTestRows();
+    if (pressed(state_.keyFlags, EndKey::Esc)) {
+      restoreStatusLine(program_, state_.promptStatusSave);
+      return;
+    }
+    options_.testLine = answer == "Y";
+  }
+
+  PrintingTrapScope trapScope(program_);
+  ReportOutput out(program_);
+  out.openReport(pickSheetFileName(layout_));
+  out.setUnlimitedWidth();
+
+  setReverseColours(program_);
+  const auto attention = screen_text::printerNeedsAttention;
+  screen.printAt(kStatusRow, runtime::centreColumn(static_cast<int>(attention.size())), attention);
+  setNormalColours(program_);
+  // The message must be on the terminal while the printer takes (or refuses) the first bytes.
+  program_.console().present();
+  out.writePrinterString(state_.printerString(ps::startOfReport));
+  out.writePrinterString(" ");
+  out.writePrinterString(state_.printerString(ps::letterPageSetup));
+  out.writePrinterString(state_.printerString(ps::letterLineSpacing));
+  clearStatusLine(program_);
+
+  bool printSheets = true;
+  if (options_.testLine) {
+    screen.printAt(kTestQuestionRow, 1, runtime::repeated('_', kGuideWidth) + std::string(screen_text::perforation));
+    screen.printAt(kTestNoteRow, 1, runtime::repeated('X', kGuideWidth) + std::string(screen_text::testLinePosition));
+    for (;;) {
+      out.writeText(runtime::repeated('X', kTestLineWidth));
+      out.endLine();
+      out.writePrinterString(state_.printerString(ps::formFeed));
+      setNormalColours(program_);
+      const auto another = screen_text::anotherLine;
+      screen.printAt(kStatusRow, runtime::centreColumn(static_cast<int>(another.size())), another);
+      screen.printAt(kStatusRow, kExitColumn, screen_text::exitKey);
+      const std::string answer = askYesNo(kStatusRow, kAnotherLineField);
+      if (pressed(state_.keyFlags, EndKey::Esc)) {
+        clearStatusLine(program_);
+        blankTestRows();
+        printSheets = false;
+        break;
+      }
+      if (answer != "Y") {
+        blankTestRows();
+        break;
+      }
+    }
+  }
+
+  if (printSheets) {
+    clearStatusLine(program_);
+    setReverseColours(program_);
+    const auto cancel = screen_text::pressEscToCancel;
+    screen.printAt(kStatusRow, runtime::centreColumn(static_cast<int>(cancel.size())), cancel);
+    setNormalColours(program_);
+    program_.console().present();
+    runPickSheets(program_, options_, layout_, out);
+  }
+
+  out.writePrinterString(state_.printerString(ps::endOfReport));
+  out.close();
+  restoreStatusLine(program_, state_.promptStatusSave);
+}
+
+}  // namespace
+
+PickSheetOptions defaultPickSheetOptions(const SharedState& state) {
+  PickSheetOptions options;
+  options.fromWeek = state.control(cv::currentWeek);
+  options.toWeek = weeksInSeason(state);
+  return options;
+}
+
+std::string pickSheetFileName(int layoutNumber) {
+  return "PKSHT" + std::string(1, static_cast<char>('0' + layoutNumber % 10)) + ".RPT";
+}
+
+void printPickSheets(Program& program) { OptionsScreen(program).run(); }
+
 }  // namespace poolsheets

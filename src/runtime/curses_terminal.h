@@ -4,6 +4,7 @@
 // PC's form (characters and scan codes).
 
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "runtime/terminal.h"
@@ -36,6 +37,10 @@ class CursesTerminal : public Terminal {
   // Installs the handlers of SIGHUP, SIGTERM and SIGINT (before the terminal
   // is taken over); a caught signal makes the next key wait throw TerminalStopped.
   static void installSignalHandlers();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace poolsheets::runtime

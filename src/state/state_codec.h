@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "state/shared_state.h"
@@ -14,8 +15,8 @@ namespace poolsheets {
 
 // A file that is not a state file, cut short, or with a text past its end.
 struct StateFormatError : std::runtime_error {
-  StateFormatError(std::string element, std::size_t offset, const std::string& what)
-      : std::runtime_error(what), element(std::move(element)), offset(offset) {}
+  StateFormatError(std::string elementName, std::size_t byteOffset, const std::string& what)
+      : std::runtime_error(what), element(std::move(elementName)), offset(byteOffset) {}
   std::string element;  // the element being read ("header", "sharedTexts[15]", ...)
   std::size_t offset;   // byte offset in the file
 };

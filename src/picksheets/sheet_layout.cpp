@@ -1,0 +1,443 @@
+#include "picksheets/sheet_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "picksheets/schedule.h"
+#include "players/player_table.h"
+#include "runtime/text.h"
+
+namespace poolsheets {
+
+namespace {
+
+// How the layouts differ. "Roomy" layouts (2 to 5) add blank lines around the
+// heading and the options block and, on half pages, a blank line before each
+// row of games; the extra lines make the sheets without stub as tall as those with.
+struct LayoutShape {
+  bool halfPage;
+  bool withStub;
+  bool roomy;
+  bool resultSheet;
+  int height;
+};
+constexpr std::array<LayoutShape, 5> kLayouts{{
+    {true, true, false, false, 32},    // 1 half page with stub
+    {true, false, true, false, 32},    // 2 half page without stub
+    {false, true, true, false, 65},    // 3 full page with stub
+    {false, false, true, false, 50},   // 4 full page without stub
+    {true, false, true, true, 32},     // 5 game result sheet
+}};
+
+const LayoutShape& shapeOf(int layoutNumber) {
+  return kLayouts[static_cast<std::size_t>(std::clamp(layoutNumber, 1, 5) - 1)];
+}
+
+// Texts of the sheets.
+namespace sheet {
+constexpr std::string_view genericName = "NAME_______________________________";
+constexpr std::string_view genericPlayer = "____";
+constexpr std::string_view playerLabel = "PLAYER";
+constexpr std::string_view playerShortLabel = "P";
+constexpr std::string_view poolLabel = "POOL";
+constexpr std::string_view poolShortLabel = "PL";
+constexpr std::string_view weekLabel = "WEEK";
+constexpr std::string_view resultTitle = "* RESULT SHEET *";
+
+constexpr std::string_view hdrWithPoints = "GM  PNTS TM";
+constexpr std::string_view hdrWithoutPoints = "GM  TM";
+constexpr std::string_view underWithPoints = "  ____ __";
+constexpr std::string_view underWithoutPoints = "  __";
+constexpr std::string_view halfHeadingWithPoints = "GM  PNTS TM  1=AWAY TEAM  2=HOME TEAM";
+constexpr std::string_view halfHeadingWithoutPoints = "GM  TM  1=AWAY TEAM  2=HOME TEAM";
+constexpr std::string_view fullHeadingWithPoints = "GAME  POINTS  TEAM  1=AWAY TEAM       2=HOME TEAM";
+constexpr std::string_view fullHeadingWithoutPoints = "GAME  TEAM  1=AWAY TEAM       2=HOME TEAM";
+
+constexpr std::string_view fullGameGap = "   ";
+constexpr std::string_view fullPointsBlank = " ____ ";
+constexpr std::string_view fullPickBlank = " __ ";
+constexpr std::string_view fullSeparator = "  ";
+constexpr std::string_view fullAt = "  AT  ";
+
+constexpr std::string_view mondayNightPoints = "_____ Enter Total Monday Night Points";
+constexpr std::string_view tieBreakerPoints = "_____ Enter Tie Breaker Game Points";
+constexpr std::string_view required = "(REQUIRED)";
+constexpr std::string_view gamesRightOption = "__ Enter X for Games Right Option";
+constexpr std::string_view mondayNightOption = "__ Enter X for Monday Night Option";
+constexpr std::string_view tieBreakerOption = "__ Enter X for Tie Breaker Game Option";
+
+constexpr std::string_view sendEarly = "*** SEND EARLY - ";
+constexpr std::string_view resultNoticeStart = "*** ";
+constexpr std::string_view firstGameIsOn = "FIRST GAME IS ON";
+constexpr std::string_view noticeEnd = " ***";
+
+constexpr std::string_view stubTearLine = " -KEEP TOP-    -SEND BOTTOM-     -PLACE RULER OR FOLD ALONG THIS LINE AND TEAR-";
+}  // namespace sheet
+
+// Columns of the sheets.
+namespace col {
+constexpr int date = 5;
+constexpr int week = 15;
+constexpr int name = 23;
+constexpr int genericName = 24;
+constexpr int player = 61;
+constexpr int playerShort = 67;
+constexpr int pool = 73;
+constexpr int poolShort = 75;
+constexpr int resultTitle = 35;
+constexpr int rightHalf = 42;  // the right-hand half of a half-page line
+constexpr int halfShift = rightHalf - 1;
+constexpr int awayWithPoints = 14, awayWithoutPoints = 9;
+constexpr int homeWithPoints = 27, homeWithoutPoints = 22;
+constexpr int fullPageFirst = 13;
+constexpr int fullPageGame = 14;
+constexpr int sideOption = 42;
+constexpr int notice = 16;
+constexpr int resultNotice = 22;
+constexpr int stubPlayer = 1;
+constexpr int stubPlayerShort = 6;
+constexpr int stubWeek = 13;
+constexpr std::array<int, 6> stubColumns{1, 13, 26, 39, 52, 65};
+}  // namespace col
+
+constexpr int kNameWidth = 37;       // the name is centred in these columns
+constexpr int kTeamNameWidth = 12;   // longer names are cut so the columns hold
+constexpr int kRowsForFullHeight = 9;    // half-page rows of 18 games
+constexpr int kGamesForFullHeight = 18;  // full-page rows
+constexpr int kStubRows = 3;
+constexpr int kSixthStubColumnFrom = 16;  // games from which the stub shows a sixth column
+constexpr int kCutLineWidth = 80;
+
+// A game number as exactly two characters, right-aligned.
+std::string gameNumber(int game) {
+  std::string text = runtime::plainNumber(game);
+  return text.size() < 2 ? " " + text : text;
+}
+
+}  // namespace
+
+int sheetHeight(int layoutNumber) { return shapeOf(layoutNumber).height; }
+
+// One printed line, gathered before it goes to the report; placing text at a
+// column follows the report's tab rule (pad with blanks, or end the line first
+// when the column is already passed).
+class SheetPrinter::Line {
+ public:
+  Line(ReportOutput& out, std::string& buffer) : out_(out), buffer_(buffer), column_(out.column()) {
+    buffer_.clear();
+  }
+  Line& at(int column) {
+    if (column_ > column) {
+      flush();
+      out_.endLine();
+      column_ = 1;
+    }
+    if (column > column_) {
+      buffer_.append(static_cast<std::size_t>(column - column_), ' ');
+      column_ = column;
+    }
+    return *this;
+  }
+  Line& text(std::string_view t) {
+    buffer_ += t;
+    column_ += static_cast<int>(t.size());
+    return *this;
+  }
+  Line& text(char c) { return text(std::string_view(&c, 1)); }
+  Line& number(std::int64_t value) { return text(runtime::printNumber(value)); }
+  void end() {
+    flush();
+    out_.endLine();
+  }
+
+ private:
+  void flush() {
+    if (!buffer_.empty()) out_.writeText(buffer_);
+    buffer_.clear();
+  }
+  ReportOutput& out_;
+  std::string& buffer_;
+  int column_;
+};
+
+SheetPrinter::SheetPrinter(Program& program, ReportOutput& out, int layoutNumber)
+    : program_(program),
+      out_(out),
+      layout_(layoutNumber),
+      points_(!shapeOf(layoutNumber).resultSheet && program.state.control(cv::pointsColumn) != 0),
+      shortLabels_(program.state.control(cv::shortLabels) != 0),
+      hdr_(points_ ? sheet::hdrWithPoints : sheet::hdrWithoutPoints),
+      under_(points_ ? sheet::underWithPoints : sheet::underWithoutPoints) {}
+
+void SheetPrinter::blankLines(int count) {
+  for (int i = 0; i < count; ++i) out_.endLine();
+}
+
+void SheetPrinter::printSheet(int player, int week) {
+  const LayoutShape& shape = shapeOf(layout_);
+  const int games = gamesInWeek(program_.state, week);
+  if (shape.roomy) blankLines(1);
+  blankLines(1);
+  if (shape.resultSheet) {
+    resultHeading(week);
+  } else {
+    heading(player, week);
+  }
+  blankLines(1);
+  if (shape.roomy) blankLines(1);
+  columnHeading();
+  if (shape.halfPage) {
+    halfPageGames(week, games);
+  } else {
+    fullPageGames(week, games);
+  }
+  optionsBlock();
+  if (shape.roomy) blankLines(2);
+  firstGameNotice(week, games);
+  blankLines(1);
+  if (shape.withStub) stub(player, week, games);
+}
+
+void SheetPrinter::playerField(Line& line, int player) const {
+  if (player > 0) {
+    line.number(player);
+  } else {
+    line.text(sheet::genericPlayer);
+  }
+}
+
+void SheetPrinter::nameField(Line& line, int player, int column) const {
+  if (player <= 0) {
+    line.at(col::genericName).text(sheet::genericName);
+    return;
+  }
+  const SharedState& state = program_.state;
+  std::string name = runtime::trimRight(playerText(state, player, field::firstName)) + " ";
+  const std::string initial = playerText(state, player, field::middleInitial);
+  if (initial != " ") name += initial + " ";
+  name += runtime::trimRight(playerText(state, player, field::lastName));
+  const double spare = (kNameWidth - static_cast<int>(name.size())) / 2.0;
+  const auto indent = static_cast<std::size_t>(std::max<std::int64_t>(0, runtime::roundHalfEven(spare)));
+  line.at(column).text(runtime::blanks(indent)).text(runtime::upperCase(name));
+}
+
+void SheetPrinter::poolField(Line& line) const {
+  if (shortLabels_) {
+    line.at(col::poolShort).text(sheet::poolShortLabel);
+  } else {
+    line.at(col::pool).text(sheet::poolLabel);
+  }
+  line.number(program_.state.control(cv::poolNumber));
+}
+
+void SheetPrinter::heading(int player, int week) {
+  Line line(out_, buffer_);
+  line.at(col::date).text(dateText(program_.state, week));
+  line.at(col::week).text(sheet::weekLabel).number(week);
+  nameField(line, player, col::name);
+  if (shortLabels_) {
+    line.at(col::playerShort).text(sheet::playerShortLabel);
+  } else {
+    line.at(col::player).text(sheet::playerLabel);
+  }
+  playerField(line, player);
+  poolField(line);
+  line.end();
+}
+
+void SheetPrinter::resultHeading(int week) {
+  Line line(out_, buffer_);
+  line.at(col::date).text(dateText(program_.state, week));
+  line.at(col::week).text(sheet::weekLabel).number(week);
+  line.at(col::resultTitle).text(sheet::resultTitle);
+  poolField(line);
+  line.end();
+}
+
+void SheetPrinter::columnHeading() {
+  Line line(out_, buffer_);
+  if (shapeOf(layout_).halfPage) {
+    const std::string_view text = points_ ? sheet::halfHeadingWithPoints : sheet::halfHeadingWithoutPoints;
+    line.at(1).text(text).at(col::rightHalf).text(text);
+  } else {
+    line.at(col::fullPageFirst).text(points_ ? sheet::fullHeadingWithPoints : sheet::fullHeadingWithoutPoints);
+  }
+  line.end();
+}
+
+void SheetPrinter::halfPageGames(int week, int games) {
+  const SharedState& state = program_.state;
+  const bool roomy = shapeOf(layout_).roomy;
+  const int half = (games + 1) / 2;
+  const int away = points_ ? col::awayWithPoints : col::awayWithoutPoints;
+  const int home = points_ ? col::homeWithPoints : col::homeWithoutPoints;
+  const std::string_view answer = std::string_view(under_).substr(1);
+  auto game = [&](Line& line, int g, int shift) {
+    line.at(1 + shift).text(gameNumber(g)).text(dayLetter(dayCode(state, week, g))).text(answer);
+    line.at(away + shift).text(runtime::left(awayTeamName(state, week, g), kTeamNameWidth));
+    line.at(home + shift).text(runtime::left(homeTeamName(state, week, g), kTeamNameWidth));
+  };
+  for (int i = 1; i <= half; ++i) {
+    if (roomy) blankLines(1);
+    Line line(out_, buffer_);
+    game(line, i, 0);
+    if (i + half <= games) game(line, i + half, col::halfShift);
+    line.end();
+  }
+  const int filler = std::max(0, kRowsForFullHeight - half);
+  blankLines(roomy ? 2 * filler + 2 : filler);
+}
+
+void SheetPrinter::fullPageGames(int week, int games) {
+  const SharedState& state = program_.state;
+  for (int g = 1; g <= games; ++g) {
+    blankLines(1);
+    Line line(out_, buffer_);
+    line.at(col::fullPageGame).text(gameNumber(g)).text(sheet::fullGameGap);
+    if (points_) line.text(sheet::fullPointsBlank).text(sheet::fullSeparator);
+    line.text(sheet::fullPickBlank).text(sheet::fullSeparator);
+    line.text(runtime::fixedField(awayTeamName(state, week, g), kTeamNameWidth)).text(sheet::fullAt);
+    line.text(runtime::fixedField(homeTeamName(state, week, g), kTeamNameWidth)).text(sheet::fullSeparator);
+    line.text(dayName(dayCode(state, week, g)));
+    line.end();
+  }
+  blankLines(2 * std::max(0, kGamesForFullHeight - games) + 2);
+}
+
+void SheetPrinter::optionsBlock() {
+  const SharedState& state = program_.state;
+  const bool mondayNight = state.control(cv::mondayNightTieBreaker) != 0;
+  const std::string_view pointsText = mondayNight ? sheet::mondayNightPoints : sheet::tieBreakerPoints;
+  if (shapeOf(layout_).resultSheet) {
+    Line(out_, buffer_).text(pointsText).end();
+    blankLines(1);
+    return;
+  }
+  const std::string_view sideOption = mondayNight ? sheet::mondayNightOption : sheet::tieBreakerOption;
+  const std::int32_t gamesRight = state.control(cv::gamesRightOption);
+  const std::int32_t mondayTie = state.control(cv::mondayTieOption);
+  {
+    Line line(out_, buffer_);
+    line.text(pointsText);
+    if (gamesRight != 0) {
+      line.at(col::sideOption).text(sheet::gamesRightOption);
+    } else if (mondayTie != 0) {
+      line.at(col::sideOption).text(sideOption);
+    }
+    line.end();
+  }
+  Line line(out_, buffer_);
+  line.text(sheet::required);
+  if ((gamesRight & mondayTie) != 0) line.at(col::sideOption).text(sideOption);
+  line.end();
+}
+
+void SheetPrinter::firstGameNotice(int week, int games) {
+  const SharedState& state = program_.state;
+  const int day = state.control(cv::firstGameNotice) == -1 ? earliestEarlyDay(state, week, games) : kNoEarlyDay;
+  if (day == kNoEarlyDay) {
+    blankLines(1);
+    return;
+  }
+  Line line(out_, buffer_);
+  if (shapeOf(layout_).resultSheet) {
+    line.at(col::resultNotice).text(sheet::resultNoticeStart);
+  } else {
+    line.at(col::notice).text(sheet::sendEarly);
+  }
+  line.text(sheet::firstGameIsOn).text(' ').text(dayName(day)).text(sheet::noticeEnd);
+  line.end();
+}
+
+void SheetPrinter::stub(int player, int week, int games) {
+  Line(out_, buffer_).text(sheet::stubTearLine).end();
+  Line(out_, buffer_).text(runtime::repeated('-', kCutLineWidth)).end();
+  blankLines(1);
+  {
+    Line line(out_, buffer_);
+    if (shortLabels_) {
+      line.at(col::stubPlayerShort).text(sheet::playerShortLabel);
+    } else {
+      line.at(col::stubPlayer).text(sheet::playerLabel);
+    }
+    playerField(line, player);
+    line.at(col::stubWeek).text(sheet::weekLabel).number(week);
+    nameField(line, player, col::name);
+    poolField(line);
+    line.end();
+  }
+  blankLines(1);
+  const std::size_t columns = games >= kSixthStubColumnFrom ? col::stubColumns.size() : col::stubColumns.size() - 1;
+  {
+    Line line(out_, buffer_);
+    for (std::size_t k = 0; k < columns; ++k) line.at(col::stubColumns[k]).text(hdr_);
+    line.end();
+  }
+  for (int r = 1; r <= kStubRows; ++r) {
+    blankLines(1);
+    Line line(out_, buffer_);
+    for (std::size_t k = 0; k < col::stubColumns.size(); ++k) {
+      const int g = kStubRows * static_cast<int>(k) + r;
+      if (g > games) break;
+      line.at(col::stubColumns[k]).text(gameNumber(g)).text(under_);
+    }
+    line.end();
+  }
+  blankLines(1);
+  optionsBlock();
+}
+
+bool runPickSheets(Program& program, const PickSheetOptions& options, int layoutNumber, ReportOutput& out) {
+  const SharedState& state = program.state;
+  const LayoutShape& shape = shapeOf(layoutNumber);
+  const std::string& formFeed = state.printerString(ps::formFeed);
+  SheetPrinter printer(program, out, layoutNumber);
+  int halfSheetCounter = 0;
+
+  // Weeks outside the season as far as the schedule holds it are not printed.
+  const int firstWeek = std::max(options.fromWeek, 1);
+  const int lastWeek = std::min(options.toWeek, weeksInSeason(state));
+  const bool perPlayer = !shape.resultSheet && !options.isGeneric();
+  const int copies = shape.resultSheet ? 1 : options.copiesPerWeek;
+
+  // Returns false when the user cancelled after this sheet.
+  auto printOne = [&](int player, int week) {
+    printer.printSheet(player, week);
+    ++halfSheetCounter;
+    if (halfSheetCounter == 2 || !shape.halfPage) {
+      halfSheetCounter = 0;
+      out.writePrinterString(formFeed);
+    } else {
+      out.writeText(runtime::repeated('_', kCutLineWidth));
+      out.endLine();
+    }
+    if (out.cancelRequested()) {
+      out.writePrinterString(formFeed);
+      return false;
+    }
+    return true;
+  };
+  auto weeksFor = [&](int player) {
+    for (int week = firstWeek; week <= lastWeek; ++week) {
+      for (int copy = 1; copy <= copies; ++copy) {
+        if (!printOne(player, week)) return false;
+      }
+    }
+    return true;
+  };
+
+  if (perPlayer) {
+    const int lastPlayer = std::min(options.toPlayer, kPlayers - 1);
+    for (int player = std::max(options.fromPlayer, 1); player <= lastPlayer; ++player) {
+      if (!isActivePlayer(state, player)) continue;
+      if (!weeksFor(player)) return false;
+    }
+  } else if (!weeksFor(0)) {
+    return false;
+  }
+  if (halfSheetCounter == 1) out.writePrinterString(formFeed);
+  return true;
+}
+
+}  // namespace poolsheets

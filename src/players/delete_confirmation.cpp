@@ -1,0 +1,43 @@
+#include "players/delete_confirmation.h"
+
+#include <string_view>
+
+#include "console/field_editor.h"
+#include "console/screen_helpers.h"
+#include "players/player_table.h"
+
+namespace poolsheets {
+
+namespace {
+constexpr int kQuestionRow = 25;
+constexpr int kQuestionColumn = 14;
+constexpr std::string_view kQuestion = " Are you SURE you want to DELETE this Player N (Y/N) ";
+// The answer is typed over the "N" inside the question.
+constexpr int kAnswerColumn = 59;
+constexpr int kYesNoClass = 8;
+}  // namespace
+
+bool confirmPlayerDelete(Program& program) {
+  // The prompt save, so that an error message meanwhile keeps its own.
+  saveStatusLine(program, program.state.promptStatusSave);
+  errorTone(program);
+  setReverseColours(program);
+  program.screen().printAt(kQuestionRow, kQuestionColumn, kQuestion);
+  setNormalColours(program);
+
+  const std::string answer = askField(program, {.row = kQuestionRow,
+                                                .column = kAnswerColumn,
+                                                .length = 1,
+                                                .type = kYesNoClass,
+                                                .text = "N",
+                                                .keys = {EndKey::Enter},
+                                                .autoAccept = true});
+  if (answer == "N") {
+    restoreStatusLine(program, program.state.promptStatusSave);
+    return false;
+  }
+  clearPlayerRecord(program.state, program.currentPlayerNumber);
+  return true;
+}
+
+}  // namespace poolsheets

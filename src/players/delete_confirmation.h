@@ -1,0 +1,13 @@
+#pragma once
+// The question on row 25 whether the player being maintained is to be deleted.
+
+#include "state/program.h"
+
+namespace poolsheets {
+
+// Asks about program.currentPlayerNumber. Yes: the record and the player's
+// picks and entries are cleared, the question stays on row 25, true. No (N or
+// Enter): row 25 shows again what it showed before, false.
+bool confirmPlayerDelete(Program& program);
+
+}  // namespace poolsheets

@@ -1,0 +1,165 @@
+#include "players/name_lookup.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "console/field_editor.h"
+#include "console/screen_helpers.h"
+#include "players/player_table.h"
+#include "runtime/text.h"
+
+namespace poolsheets {
+
+namespace {
+
+constexpr std::string_view kTitle = " PLAYER NAME LOOKUP ";
+constexpr int kTitleColumn = 30;
+
+constexpr int kHeadingRow = 3;
+constexpr std::string_view kLeftHeading = "    #";
+constexpr int kRightHeadingColumn = 45;
+constexpr std::string_view kRightHeading = "#";
+
+constexpr int kListTop = 4;
+constexpr int kListBottom = 24;
+constexpr int kRowsPerPage = 20;
+constexpr int kEntriesPerPage = 2 * kRowsPerPage;
+constexpr int kLeftColumn = 4;
+constexpr int kRightColumn = 44;
+
+constexpr int kStatusRow = 25;
+struct StatusLabel {
+  int column;
+  std::string_view text;
+};
+constexpr StatusLabel kExitLabel{71, "ESC=EXIT"};
+constexpr StatusLabel kPageDownLabel{54, "PGDN=PAGE DOWN"};
+constexpr StatusLabel kPageUpLabel{39, "PGUP=PAGE UP"};
+
+constexpr std::string_view kNoPlayers = "THERE ARE NO ACTIVE PLAYERS";
+constexpr int kNoPlayersRow = 11;
+constexpr int kNoPlayersColumn = 26;
+struct Box {
+  int top, left, bottom, right;
+};
+constexpr Box kNoPlayersBox{9, 24, 13, 54};
+
+constexpr std::size_t kNumberPosition = 26;  // characters 27-28 of a key
+constexpr std::size_t kNumberWidth = 2;
+
+// Number, three blanks, "Last, First M" as stored (not upper-cased).
+std::string entryText(const SharedState& state, const std::string& key) {
+  const int n = playerNumberOfKey(key);
+  std::string text = key.substr(kNumberPosition, kNumberWidth);
+  text += "   ";
+  text += runtime::trimRight(playerText(state, n, field::lastName));
+  text += ", ";
+  text += runtime::trimRight(playerText(state, n, field::firstName));
+  text += " ";
+  const std::string initial = playerText(state, n, field::middleInitial);
+  if (initial != " ") text += initial;
+  return text;
+}
+
+void drawFrame(Program& program) {
+  auto& screen = program.screen();
+  setNormalColours(program);
+  screen.resetWindow();
+  screen.clearScreen();
+  drawPoolHeader(program, kTitle, kTitleColumn, true);
+  setNormalColours(program);
+  screen.printAt(kHeadingRow, 1, kLeftHeading);
+  screen.printAt(kHeadingRow, kRightHeadingColumn, kRightHeading);
+  screen.setWindow(kListTop, kListBottom);
+}
+
+void showPage(Program& program, const std::vector<std::string>& keys, std::size_t first) {
+  auto& screen = program.screen();
+  const std::size_t count = std::min(keys.size() - first, static_cast<std::size_t>(kEntriesPerPage));
+  const std::size_t rows = std::min(count, static_cast<std::size_t>(kRowsPerPage));
+  for (std::size_t r = 0; r < rows; ++r) {
+    const int row = kListTop + static_cast<int>(r);
+    screen.printAt(row, kLeftColumn, entryText(program.state, keys[first + r]));
+    if (r + kRowsPerPage < count) {
+      screen.printAt(row, kRightColumn, entryText(program.state, keys[first + r + kRowsPerPage]));
+    }
+  }
+}
+
+void showLabel(Program& program, const StatusLabel& label, bool shown) {
+  program.screen().printAt(kStatusRow, label.column, shown ? std::string(label.text) : runtime::blanks(label.text.size()));
+}
+
+// Waits for ESC, or PgDn/PgUp where they are offered; returns the key's flag.
+EndKey waitForPageKey(Program& program, bool canPageDown, bool canPageUp) {
+  showLabel(program, kExitLabel, true);
+  showLabel(program, kPageDownLabel, canPageDown);
+  showLabel(program, kPageUpLabel, canPageUp);
+
+  // Class 9 shows no field: row, column and length stay as the caller left them.
+  auto& state = program.state;
+  state.fieldRequest.fieldType = 9;
+  resetKeyFlags(state);
+  enableKey(state.keyFlags, EndKey::Esc);
+  if (canPageDown) enableKey(state.keyFlags, EndKey::PgDn);
+  if (canPageUp) enableKey(state.keyFlags, EndKey::PgUp);
+  editField(program);
+  if (pressed(state.keyFlags, EndKey::PgDn)) return EndKey::PgDn;
+  if (pressed(state.keyFlags, EndKey::PgUp)) return EndKey::PgUp;
+  return EndKey::Esc;
+}
+
+}  // namespace
+
+std::string lookupKey(const SharedState& state, int playerNumber) {
+  std::string key = runtime::upperCase(playerText(state, playerNumber, field::lastName));
+  key += runtime::upperCase(playerText(state, playerNumber, field::firstName));
+  key += runtime::upperCase(playerText(state, playerNumber, field::middleInitial));
+  const std::string digits = std::to_string(playerNumber);
+  key += std::string(kNumberWidth - digits.size(), ' ') + digits;
+  return key;
+}
+
+std::vector<std::string> sortedLookupKeys(const SharedState& state) {
+  std::vector<std::string> keys;
+  for (int n = 1; n <= 99; ++n) {
+    if (isActivePlayer(state, n)) keys.push_back(lookupKey(state, n));
+  }
+  // The number closes every key, so no two are equal and any sort gives the
+  // same order as the old exchange sort.
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+int playerNumberOfKey(const std::string& key) {
+  return static_cast<int>(runtime::numberFromText(key.substr(kNumberPosition, kNumberWidth)));
+}
+
+void playerNameLookup(Program& program) {
+  const std::vector<std::string> keys = sortedLookupKeys(program.state);
+  drawFrame(program);
+  auto& screen = program.screen();
+
+  if (keys.empty()) {
+    screen.printAt(kNoPlayersRow, kNoPlayersColumn, kNoPlayers);
+    drawDoubleBox(program, kNoPlayersBox.top, kNoPlayersBox.left, kNoPlayersBox.bottom, kNoPlayersBox.right);
+    waitForPageKey(program, false, false);  // only ESC is enabled
+    screen.resetWindow();
+    return;
+  }
+
+  std::size_t page = 0;
+  for (;;) {
+    const std::size_t first = page * kEntriesPerPage;
+    showPage(program, keys, first);
+    const bool canPageDown = first + kEntriesPerPage < keys.size();
+    const bool canPageUp = page > 0;
+    const EndKey key = waitForPageKey(program, canPageDown, canPageUp);
+    if (key == EndKey::Esc) break;
+    screen.clearWindow();
+    page = key == EndKey::PgDn ? page + 1 : page - 1;
+  }
+  screen.resetWindow();
+}
+
+}  // namespace poolsheets

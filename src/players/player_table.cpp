@@ -1,0 +1,147 @@
+#include "players/player_table.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "runtime/text.h"
+
+namespace poolsheets {
+
+namespace {
+
+constexpr int kFirstPlayer = 1;
+constexpr int kLastPlayer = 99;
+// PlayerEntries has entries 0..3; deletion empties 1..3 at most.
+constexpr int kLastClearedEntry = kPlayerEntries - 1;
+// PlayerPicks has games 0..18; a larger game count from control value 5 is
+// capped so that a deletion never writes into the next player's picks.
+constexpr int kLastPickGame = kPickGames - 1;
+
+// The text fields, blanked by starting and by clearing a record.
+constexpr std::array kTextFields{field::status,       field::firstName,    field::middleInitial,
+                                 field::lastName,     field::addressLine1, field::addressLine2,
+                                 field::addressLine3, field::homePhone,    field::workPhone,
+                                 field::notes,        field::deptCode,     field::extraText};
+
+// Every number field except printIndividually, zeroed by clearing a record.
+constexpr std::array kNumberFields{
+    field::ytdRight,           field::ytdWrong,           field::ytdTotalPoints,
+    field::ytdRegular1stCount, field::ytdRegular1stAmount, field::ytdRegular2ndCount,
+    field::ytdRegular2ndAmount, field::ytdRegular3rdCount, field::ytdRightOptionWeeks,
+    field::ytdRightOptionWins, field::ytdRightOptionWinnings, field::ytdMondayTieWeeks,
+    field::ytdMondayTieWins,   field::ytdMondayTieWinnings, field::extraLong1,
+    field::ytdWeeksPlayed,     field::lastWeekPlayed,     field::weekPrepaidThrough,
+    field::yearsPlayed,        field::extraInt1,          field::extraInt2,
+    field::extraLong2,         field::extraLong3};
+
+void checkPlayerNumber(int playerNumber) {
+  if (playerNumber < 0 || playerNumber >= kPlayers) {
+    throw std::out_of_range("player number outside the player table");
+  }
+}
+
+const std::uint8_t* recordBytes(const SharedState& state, int playerNumber) {
+  checkPlayerNumber(playerNumber);
+  return state.playerTable.data() + static_cast<std::size_t>(playerNumber) * kRecordSize;
+}
+
+std::string readText(const std::uint8_t* record, const RecordField& f) {
+  return std::string(reinterpret_cast<const char*>(record + f.offset), static_cast<std::size_t>(f.width));
+}
+
+std::int32_t readNumber(const std::uint8_t* record, const RecordField& f) {
+  const std::uint8_t* p = record + f.offset;
+  switch (f.kind) {
+    case RecordField::Int16:
+      return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+    case RecordField::Int32:
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                       (static_cast<std::uint32_t>(p[2]) << 16) |
+                                       (static_cast<std::uint32_t>(p[3]) << 24));
+    case RecordField::Text:
+      break;
+  }
+  throw std::logic_error("a text field read as a number");
+}
+
+}  // namespace
+
+PlayerRecord::PlayerRecord(SharedState& state, int playerNumber) : state_(state), number_(playerNumber) {
+  checkPlayerNumber(playerNumber);
+}
+
+std::uint8_t* PlayerRecord::bytes() const {
+  return state_.playerTable.data() + static_cast<std::size_t>(number_) * kRecordSize;
+}
+
+std::string PlayerRecord::text(const RecordField& f) const { return readText(bytes(), f); }
+
+void PlayerRecord::setText(const RecordField& f, std::string_view value) {
+  if (f.kind != RecordField::Text) throw std::logic_error("a number field written as text");
+  const std::string fixed = runtime::fixedField(value, static_cast<std::size_t>(f.width));
+  std::copy(fixed.begin(), fixed.end(), bytes() + f.offset);
+}
+
+std::int32_t PlayerRecord::number(const RecordField& f) const { return readNumber(bytes(), f); }
+
+void PlayerRecord::setNumber(const RecordField& f, std::int32_t value) {
+  if (f.kind == RecordField::Text) throw std::logic_error("a text field written as a number");
+  // Low byte first, whatever the offset; a 16-bit field keeps the low 16 bits.
+  auto bits = static_cast<std::uint32_t>(value);
+  std::uint8_t* p = bytes() + f.offset;
+  for (int i = 0; i < f.width; ++i) {
+    p[i] = static_cast<std::uint8_t>(bits & 0xFFu);
+    bits >>= 8;
+  }
+}
+
+bool isActivePlayer(const SharedState& state, int playerNumber) {
+  return recordBytes(state, playerNumber)[field::status.offset] == 'A';
+}
+
+std::optional<int> firstFreePlayerNumber(const SharedState& state) {
+  for (int n = kFirstPlayer; n <= kLastPlayer; ++n) {
+    if (!isActivePlayer(state, n)) return n;
+  }
+  return std::nullopt;
+}
+
+int highestActivePlayerNumber(const SharedState& state) {
+  for (int n = kLastPlayer; n >= kFirstPlayer; --n) {
+    if (isActivePlayer(state, n)) return n;
+  }
+  return kFirstPlayer;
+}
+
+void startNewPlayerRecord(SharedState& state, int playerNumber) {
+  PlayerRecord record(state, playerNumber);
+  // The statistics stay: another program of the suite may already have counted
+  // weeks for this number.
+  for (const auto& f : kTextFields) record.setText(f, "");
+  record.setNumber(field::printIndividually, kSet);
+}
+
+void clearPlayerRecord(SharedState& state, int playerNumber) {
+  PlayerRecord record(state, playerNumber);
+  for (const auto& f : kTextFields) record.setText(f, "");
+  record.setNumber(field::printIndividually, kSet);
+  for (const auto& f : kNumberFields) record.setNumber(f, 0);
+
+  const int games = std::clamp(state.control(cv::slotsPerWeek), 0, kLastPickGame);
+  for (int game = 1; game <= games; ++game) {
+    state.pick(playerNumber, game, 1) = 0;
+    state.pick(playerNumber, game, 2) = 0;
+    if (game <= kLastClearedEntry) state.playerEntry(playerNumber, game).clear();
+  }
+}
+
+std::string playerText(const SharedState& state, int playerNumber, const RecordField& f) {
+  return readText(recordBytes(state, playerNumber), f);
+}
+
+std::int32_t playerNumberField(const SharedState& state, int playerNumber, const RecordField& f) {
+  return readNumber(recordBytes(state, playerNumber), f);
+}
+
+}  // namespace poolsheets

@@ -1,0 +1,44 @@
+#include "reports/player_order.h"
+
+#include <algorithm>
+
+#include "players/player_table.h"
+#include "runtime/text.h"
+
+namespace poolsheets {
+
+namespace {
+
+std::string twoDigitNumber(int playerNumber) { return runtime::right(runtime::numberText(playerNumber), 2); }
+
+}  // namespace
+
+std::string playerSortKey(const SharedState& state, int playerNumber, int orderSequence) {
+  const std::string number = twoDigitNumber(playerNumber);
+  if (orderSequence == sequence::playerNumber) return number;
+  std::string key = runtime::upperCase(playerText(state, playerNumber, field::lastName)) +
+                    runtime::upperCase(playerText(state, playerNumber, field::firstName)) +
+                    runtime::upperCase(playerText(state, playerNumber, field::middleInitial)) + number;
+  if (orderSequence == sequence::departmentThenName) key = playerText(state, playerNumber, field::deptCode) + key;
+  return key;
+}
+
+std::vector<std::string> sortedPlayerKeys(const SharedState& state, int orderSequence) {
+  // Records stop at 99: a highest player number beyond it in a damaged state
+  // must not send the loop past the end of the table.
+  const int highest = std::min<std::int32_t>(state.control(cv::highestPlayerNumber), kPlayers - 1);
+  std::vector<std::string> keys;
+  for (int n = 1; n <= highest; ++n) {
+    if (isActivePlayer(state, n)) keys.push_back(playerSortKey(state, n, orderSequence));
+  }
+  // Keys are unique, so any sort gives the order of the exchange sort; the
+  // comparison of std::string is by unsigned character codes.
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+int playerNumberInKey(const std::string& key) {
+  return static_cast<int>(runtime::wholeNumberFromText(runtime::right(key, 2)));
+}
+
+}  // namespace poolsheets

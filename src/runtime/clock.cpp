@@ -1,0 +1,14 @@
+#include "runtime/clock.h"
+
+#include <ctime>
+
+namespace poolsheets::runtime {
+
+Date SystemClock::today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace poolsheets::runtime

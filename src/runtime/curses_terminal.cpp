@@ -1,0 +1,376 @@
+#include "runtime/curses_terminal.h"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "runtime/cp437.h"
+#include "runtime/curses_keys.h"
+
+namespace poolsheets::runtime {
+
+namespace {
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+void noteStopSignal(int sig) { gStopSignal = sig; }
+
+constexpr std::string_view kEnlargeNotice = "Please enlarge the terminal to 80 x 25";
+
+// The PC numbers its colours blue-green-red from the low bit, curses red-green-blue.
+constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// Ctrl+Left, Ctrl+Right and Ctrl+End: the terminfo names that carry them, and
+// the sequences that xterm-like and rxvt-like terminals send where the
+// terminal type (screen, linux) does not name them.
+struct ModifiedKey {
+  const char* capability;
+  std::uint8_t scanCode;
+  std::array<const char*, 2> sequences;
+};
+constexpr std::array<ModifiedKey, 3> kModifiedKeys = {{
+    {"kLFT5", scan::CtrlLeft, {"\033[1;5D", "\033Od"}},
+    {"kRIT5", scan::CtrlRight, {"\033[1;5C", "\033Oc"}},
+    {"kEND5", scan::CtrlEnd, {"\033[1;5F", "\033[8^"}},
+}};
+// Codes for the sequences defined here: far above the ones ncurses hands out
+// for terminfo's own extended keys, and within its 16-bit key values.
+constexpr int kFirstOwnKeyCode = 0x3000;
+
+// Consecutive empty reads while input claims to be readable before the input
+// counts as gone (end of file on a closed pipe or file).
+constexpr int kEmptyReadsOfLostInput = 3;
+
+bool localeIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+const char* terminfoString(const char* name) {
+  char* value = tigetstr(name);
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return nullptr;
+  return value;
+}
+
+struct Style {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+};
+
+}  // namespace
+
+struct CursesTerminal::State {
+  std::FILE* out = nullptr;
+  std::FILE* in = nullptr;
+  SCREEN* screen = nullptr;
+  bool active = false;  // in curses mode (not given back with restore())
+
+  // What the terminal shows, cell by cell, so that a present() sends only changes.
+  std::array<Cell, kRows * kColumns> drawn{};
+  bool drawnValid = false;
+  // The last model presented: a resize redraws it without the program's help.
+  std::optional<Screen> latest;
+  bool noticeShown = false;
+
+  // Colours.
+  bool colour = false;
+  bool brightColours = false;  // 16 colours and pairs enough: bright = colour + 8
+  std::array<short, 16 * 8> pairOf{};  // by curses foreground * 8 + background; 0 = none yet
+  short nextPair = 1;
+  std::array<std::optional<Style>, 256> styleOf{};
+
+  // Cursor: -1 unknown, else the curs_set visibility last asked for.
+  int cursorVisibility = -1;
+  const char* setCursorStyle = nullptr;    // DECSCUSR, where terminfo has it
+  const char* resetCursorStyle = nullptr;
+  int cursorStyle = -1;
+
+  RuntimeKeyCodes runtimeKeys;
+  int emptyReads = 0;
+
+  Style styleFor(std::uint8_t attr);
+  short pairFor(short foreground, short background);
+  void defineModifiedKeys();
+  void takeOver();
+  bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
+  void showNotice();
+  void draw(const Screen& screen);
+  void placeCursor(const Screen& screen);
+  void redrawAll();
+  void checkStop() const;
+  void checkLost();
+  std::optional<Key> readKey(int timeoutMs);
+};
+
+short CursesTerminal::State::pairFor(short foreground, short background) {
+  short& pair = pairOf[static_cast<std::size_t>(foreground * 8 + background)];
+  if (pair == 0) {
+    // Out of pairs (TERM=screen has 64), a combination shows in the terminal's
+    // own colours rather than in the wrong ones.
+    if (nextPair >= COLOR_PAIRS) return 0;
+    init_pair(nextPair, foreground, background);
+    pair = nextPair++;
+  }
+  return pair;
+}
+
+Style CursesTerminal::State::styleFor(std::uint8_t attr) {
+  if (styleOf[attr]) return *styleOf[attr];
+  const int foreground = attr & 0x0F;
+  const int background = (attr >> 4) & 0x07;
+  const bool bright = (foreground & 0x08) != 0;
+  Style style;
+  if (colour) {
+    short fg = kCursesColour[static_cast<std::size_t>(foreground & 0x07)];
+    if (bright) {
+      if (brightColours) {
+        fg = static_cast<short>(fg + 8);
+      } else {
+        style.attrs |= A_BOLD;
+      }
+    }
+    style.pair = pairFor(fg, kCursesColour[static_cast<std::size_t>(background)]);
+  } else {
+    // A monochrome terminal: light backgrounds (reverse fields) in reverse video.
+    if (background != 0) style.attrs |= A_REVERSE;
+    if (bright) style.attrs |= A_BOLD;
+  }
+  if (attr & 0x80) style.attrs |= A_BLINK;
+  styleOf[attr] = style;
+  return style;
+}
+
+void CursesTerminal::State::defineModifiedKeys() {
+  int nextCode = kFirstOwnKeyCode;
+  for (const ModifiedKey& key : kModifiedKeys) {
+    if (const char* sequence = terminfoString(key.capability)) {
+      const int code = key_defined(sequence);
+      if (code > 0) runtimeKeys[code] = key.scanCode;
+    }
+    for (const char* sequence : key.sequences) {
+      const int code = key_defined(sequence);
+      if (code > 0) {
+        runtimeKeys.emplace(code, key.scanCode);
+      } else if (code == 0 && define_key(sequence, nextCode) == OK) {
+        runtimeKeys[nextCode++] = key.scanCode;
+      }
+    }
+  }
+}
+
+void CursesTerminal::State::takeOver() {
+  if (active) return;
+  // Another program may have drawn meanwhile: repaint everything.
+  clearok(curscr, TRUE);
+  cursorVisibility = -1;
+  cursorStyle = -1;
+  active = true;
+}
+
+void CursesTerminal::State::showNotice() {
+  if (noticeShown) return;
+  werase(stdscr);
+  mvwaddnstr(stdscr, 0, 0, kEnlargeNotice.data(), std::min(COLS, static_cast<int>(kEnlargeNotice.size())));
+  leaveok(stdscr, TRUE);
+  if (cursorVisibility != 0) {
+    curs_set(0);
+    cursorVisibility = 0;
+  }
+  wrefresh(stdscr);
+  noticeShown = true;
+  drawnValid = false;
+}
+
+void CursesTerminal::State::placeCursor(const Screen& model) {
+  if (!model.cursorVisible()) {
+    leaveok(stdscr, TRUE);
+    if (cursorVisibility != 0 && curs_set(0) != ERR) cursorVisibility = 0;
+    return;
+  }
+  const bool block = model.cursorShape() == CursorShape::Block;
+  const int visibility = block ? 2 : 1;
+  if (cursorVisibility != visibility) {
+    if (curs_set(visibility) == ERR) curs_set(1);
+    cursorVisibility = visibility;
+  }
+  // Terminals that know DECSCUSR get the PC's blinking block or underline.
+  const int style = block ? 1 : 3;
+  if (setCursorStyle != nullptr && cursorStyle != style) {
+    putp(tiparm(setCursorStyle, style));
+    cursorStyle = style;
+  }
+  leaveok(stdscr, FALSE);
+  wmove(stdscr, model.cursorRow() - 1, std::min(model.cursorColumn(), kColumns) - 1);
+}
+
+void CursesTerminal::State::draw(const Screen& model) {
+  if (noticeShown) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    noticeShown = false;
+    drawnValid = false;
+  }
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      const Cell cell = model.cell(row + 1, column + 1);
+      Cell& shown = drawn[static_cast<std::size_t>(row * kColumns + column)];
+      if (drawnValid && shown == cell) continue;
+      const Style style = styleFor(cell.attr);
+      const wchar_t glyph[2] = {static_cast<wchar_t>(cp437Glyph(cell.ch)), L'\0'};
+      cchar_t cc;
+      setcchar(&cc, glyph, style.attrs, style.pair, nullptr);
+      // The bottom-right cell reports ERR (the cursor cannot move past it) but is drawn.
+      mvwadd_wch(stdscr, row, column, &cc);
+      shown = cell;
+    }
+  }
+  drawnValid = true;
+  placeCursor(model);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::State::redrawAll() {
+  if (tooSmall()) {
+    noticeShown = false;
+    showNotice();
+    return;
+  }
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  drawnValid = false;
+  noticeShown = false;
+  if (latest) {
+    draw(*latest);
+  } else {
+    wrefresh(stdscr);
+  }
+}
+
+void CursesTerminal::State::checkStop() const {
+  if (gStopSignal != 0) throw TerminalStopped(gStopSignal);
+}
+
+void CursesTerminal::State::checkLost() {
+  struct pollfd input{};
+  input.fd = fileno(in);
+  input.events = POLLIN;
+  if (poll(&input, 1, 0) <= 0) {
+    emptyReads = 0;
+    return;
+  }
+  if (input.revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalStopped(SIGHUP);
+  // Readable yet nothing read, again and again: the input is at its end.
+  if (++emptyReads >= kEmptyReadsOfLostInput) throw TerminalStopped(SIGHUP);
+}
+
+std::optional<Key> CursesTerminal::State::readKey(int timeoutMs) {
+  checkStop();
+  if (!active) {
+    takeOver();
+    redrawAll();
+  }
+  wtimeout(stdscr, timeoutMs);
+  const int code = wgetch(stdscr);
+  checkStop();
+  if (code == ERR) {
+    checkLost();
+    return std::nullopt;
+  }
+  emptyReads = 0;
+  if (code == KEY_RESIZE) {
+    redrawAll();
+    return std::nullopt;
+  }
+  // Keys typed while the notice hides the screen would act blind.
+  if (noticeShown) return std::nullopt;
+  return translateCursesKey(code, runtimeKeys);
+}
+
+CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make_unique<State>()) {
+  state_->out = out;
+  state_->in = in;
+  // The glyphs need a UTF-8 locale; a plain C locale would show them as escapes.
+  std::setlocale(LC_CTYPE, "");
+  if (!localeIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+  // ESC alone must count as ESC within about 50 ms.
+  set_escdelay(25);
+  state_->screen = newterm(nullptr, out, in);
+  if (state_->screen == nullptr) {
+    throw std::runtime_error("cannot use the terminal (is TERM set to a terminal type this system knows?)");
+  }
+  set_term(state_->screen);
+  raw();
+  noecho();
+  nonl();  // Enter then arrives as 13, as on the PC
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  if (has_colors()) {
+    start_color();
+    state_->colour = true;
+    state_->brightColours = COLORS >= 16 && COLOR_PAIRS > 16 * 8;
+  }
+  state_->setCursorStyle = terminfoString("Ss");
+  state_->resetCursorStyle = terminfoString("Se");
+  state_->defineModifiedKeys();
+  state_->active = true;
+}
+
+CursesTerminal::~CursesTerminal() {
+  restore();
+  if (state_->screen != nullptr) delscreen(state_->screen);
+}
+
+void CursesTerminal::present(const Screen& screen) {
+  State& s = *state_;
+  s.latest = screen;
+  s.takeOver();
+  if (s.tooSmall()) {
+    s.showNotice();
+    return;
+  }
+  s.draw(screen);
+}
+
+std::optional<Key> CursesTerminal::pollKey() { return state_->readKey(0); }
+
+Key CursesTerminal::waitKey() {
+  // Short polls rather than one long wait, so that a stop signal is seen promptly.
+  for (;;) {
+    if (auto key = state_->readKey(50)) return *key;
+  }
+}
+
+void CursesTerminal::tone(int /*frequency*/, int /*ticks*/) {
+  if (state_->active) beep();
+}
+
+void CursesTerminal::restore() {
+  State& s = *state_;
+  if (!s.active) return;
+  if (s.cursorStyle != -1 && s.resetCursorStyle != nullptr) putp(s.resetCursorStyle);
+  endwin();
+  std::fflush(s.out);
+  s.active = false;
+}
+
+void CursesTerminal::installSignalHandlers() {
+  struct sigaction action{};
+  action.sa_handler = noteStopSignal;
+  sigemptyset(&action.sa_mask);
+  // Restarted system calls: a printer write in progress is not cut short.
+  action.sa_flags = SA_RESTART;
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &action, nullptr);
+}
+
+}  // namespace poolsheets::runtime

@@ -1,0 +1,75 @@
+#include "runtime/errors.h"
+
+#include <array>
+#include <string_view>
+
+namespace poolsheets::runtime {
+
+namespace {
+
+struct ErrorMeaning {
+  int number;
+  std::string_view meaning;
+};
+
+constexpr std::array kErrorMeanings{
+    ErrorMeaning{error::DeviceTimeout, "Device timeout"},
+    ErrorMeaning{error::DeviceFault, "Device fault"},
+    ErrorMeaning{error::OutOfPaper, "Out of paper"},
+    ErrorMeaning{error::FileNotFound, "File not found"},
+    ErrorMeaning{error::DeviceIoError, "Device I/O error"},
+    ErrorMeaning{error::DiskFull, "Disk full"},
+    ErrorMeaning{error::InputPastEnd, "Input past end of file"},
+    ErrorMeaning{error::BadFileName, "Bad file name"},
+    ErrorMeaning{error::PermissionDenied, "Permission denied"},
+    ErrorMeaning{error::DiskMediaError, "Disk-media error"},
+    ErrorMeaning{error::PathFileAccessError, "Path/File access error"},
+    ErrorMeaning{error::PathNotFound, "Path not found"},
+};
+
+// Marks the trap as running for as long as it runs, however it is left.
+class TrapRunning {
+ public:
+  explicit TrapRunning(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TrapRunning() { flag_ = false; }
+  TrapRunning(const TrapRunning&) = delete;
+  TrapRunning& operator=(const TrapRunning&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+std::string errorMeaning(int number) {
+  for (const auto& entry : kErrorMeanings) {
+    if (entry.number == number) return std::string(entry.meaning);
+  }
+  return "Error " + std::to_string(number);
+}
+
+std::string standardReport(const RuntimeError& error) {
+  std::string report = "poolsheets: error " + std::to_string(error.number) + " (" + errorMeaning(error.number) + ")";
+  if (!error.device.empty()) report += " on " + error.device;
+  if (!error.systemMessage.empty()) {
+    // A port name brings its own colon ("LPT1:"); a second one reads as a typo.
+    report += (!error.device.empty() && error.device.back() == ':') ? " " : ": ";
+    report += error.systemMessage;
+  }
+  return report;
+}
+
+void ErrorTraps::raise(const RuntimeError& error) {
+  // A trap that fails while it shows its message would otherwise call itself
+  // without end; such a failure ends the program instead.
+  if (armed_ == nullptr || inTrap_) throw UnhandledError(error);
+  TrapAction action;
+  {
+    TrapRunning running(inTrap_);
+    action = armed_->handle(error);
+  }
+  if (action == TrapAction::Retry) return;
+  throw UnhandledError(error);
+}
+
+}  // namespace poolsheets::runtime

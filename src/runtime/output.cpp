@@ -1,0 +1,478 @@
+#include "runtime/output.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace poolsheets::runtime {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr std::size_t kReportBufferSize = 5000;
+constexpr std::string_view kDevicePrefix = "/dev/";
+
+std::string systemText(int errorCode) { return std::strerror(errorCode); }
+
+// How the system's reasons for a printer failure reach the trap.
+int printerErrorNumber(int errorCode) {
+  switch (errorCode) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+      return error::DeviceFault;
+    case ENOSPC:
+      return error::OutOfPaper;
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+    case ETIMEDOUT:
+    case EBUSY:
+      return error::DeviceTimeout;
+    default:
+      return error::DeviceIoError;
+  }
+}
+
+int reportFileErrorNumber(int errorCode) {
+  switch (errorCode) {
+    case EIO:
+      return error::DiskMediaError;
+    case ENOENT:
+    case ENOTDIR:
+      return error::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return error::PermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+      return error::DiskFull;
+    default:
+      return error::PathFileAccessError;
+  }
+}
+
+std::vector<std::string> splitAtBlanks(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::size_t start = i;
+    while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+void closeQuietly(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// "LPT1:", "lpt1", "PRN" -> the port's number 1..9; 0 for any other name.
+int printerPortNumber(const std::string& deviceName) {
+  std::string name;
+  for (char c : deviceName) {
+    if (c != ' ') name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (!name.empty() && name.back() == ':') name.pop_back();
+  if (name == "PRN") return 1;
+  if (name.size() == 4 && name.compare(0, 3, "LPT") == 0 && name[3] >= '1' && name[3] <= '9') return name[3] - '0';
+  return 0;
+}
+
+// The destination of a printer port: the environment's choice or the port's
+// usual device.
+std::string printerDestination(int port) {
+  const std::string variable = "POOL_LPT" + std::to_string(port);
+  const char* value = std::getenv(variable.c_str());
+  if (value != nullptr && *value != '\0') return value;
+  return "/dev/lp" + std::to_string(port - 1);
+}
+
+struct Failure {
+  int number;
+  std::string message;
+};
+
+// A printer port: a device node, a plain file or a spooler command fed
+// through a pipe. Writes never block for longer than the printer timeout, so
+// a printer that stops taking bytes reaches the trap instead of freezing the
+// screen.
+class PrinterChannel : public OutputChannel {
+ public:
+  PrinterChannel(ErrorTraps& traps, std::string deviceName, std::string destination, int timeoutSeconds)
+      : traps_(traps),
+        deviceName_(std::move(deviceName)),
+        destination_(std::move(destination)),
+        timeout_(std::max(timeoutSeconds, 0)) {
+    isSpooler_ = !destination_.empty() && destination_.front() == '|';
+    label_ = isSpooler_ ? destination_.substr(1) : destination_;
+    connect();
+  }
+
+  ~PrinterChannel() override {
+    closeQuietly(fd_);
+    // A spooler still running finishes its job on its own; it is not waited for here.
+    if (child_ > 0) ::waitpid(child_, nullptr, WNOHANG);
+  }
+
+  void write(std::string_view bytes) override {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      if (fd_ < 0) {
+        connect();
+        continue;
+      }
+      if (auto failure = send(bytes, done)) fail(*failure);
+    }
+  }
+
+  void close() override {
+    if (closed_) return;
+    closed_ = true;
+    if (isSpooler_) {
+      closeQuietly(fd_);
+      if (auto failure = finishSpooler()) fail(*failure);
+      return;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
+      const int errorCode = errno;
+      fail({printerErrorNumber(errorCode), label_ + ": " + systemText(errorCode)});
+    }
+  }
+
+ private:
+  // The trap decides: it returns for a retry, or throws to end the program.
+  void fail(const Failure& failure) { traps_.raise(RuntimeError{failure.number, deviceName_, failure.message}); }
+
+  void connect() {
+    while (true) {
+      auto failure = isSpooler_ ? startSpooler() : openDevice();
+      if (!failure) return;
+      fail(*failure);
+    }
+  }
+
+  std::optional<Failure> openDevice() {
+    int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    // A missing device node means the printer is not there; creating a plain
+    // file in its place would swallow every later report.
+    const bool deviceNode = destination_.compare(0, kDevicePrefix.size(), kDevicePrefix) == 0;
+    if (!deviceNode) flags |= O_CREAT;
+    int fd;
+    do {
+      fd = ::open(destination_.c_str(), flags, 0644);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      const int errorCode = errno;
+      return Failure{printerErrorNumber(errorCode), label_ + ": " + systemText(errorCode)};
+    }
+    fd_ = fd;
+    return std::nullopt;
+  }
+
+  // Runs the spooler without a shell. Whether exec worked is learnt from a
+  // close-on-exec pipe: it reads end-of-file when the command started, the
+  // error number when it did not.
+  std::optional<Failure> startSpooler() {
+    const std::vector<std::string> words = splitAtBlanks(label_);
+    if (words.empty()) return Failure{error::DeviceIoError, "no spooler command given"};
+    std::vector<char*> argv;
+    for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+
+    int data[2];
+    int status[2];
+    if (::pipe2(data, O_CLOEXEC) != 0) return systemFailure(errno);
+    if (::pipe2(status, O_CLOEXEC) != 0) {
+      const int errorCode = errno;
+      ::close(data[0]);
+      ::close(data[1]);
+      return systemFailure(errorCode);
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      const int errorCode = errno;
+      for (int fd : {data[0], data[1], status[0], status[1]}) ::close(fd);
+      return systemFailure(errorCode);
+    }
+    if (pid == 0) {
+      // Only async-signal-safe calls from here to exec.
+      struct sigaction defaultAction{};
+      defaultAction.sa_handler = SIG_DFL;
+      ::sigaction(SIGPIPE, &defaultAction, nullptr);
+      ::dup2(data[0], STDIN_FILENO);
+      // The spooler's chatter would land in the middle of the full-screen display.
+      const int nullDevice = ::open("/dev/null", O_WRONLY);
+      if (nullDevice >= 0) {
+        ::dup2(nullDevice, STDOUT_FILENO);
+        ::dup2(nullDevice, STDERR_FILENO);
+      }
+      ::execvp(argv[0], argv.data());
+      const int errorCode = errno;
+      [[maybe_unused]] auto ignored = ::write(status[1], &errorCode, sizeof errorCode);
+      ::_exit(127);
+    }
+    ::close(data[0]);
+    ::close(status[1]);
+    int execError = 0;
+    ssize_t got;
+    do {
+      got = ::read(status[0], &execError, sizeof execError);
+    } while (got < 0 && errno == EINTR);
+    ::close(status[0]);
+    if (got == static_cast<ssize_t>(sizeof execError)) {
+      ::close(data[1]);
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+      return Failure{error::DeviceIoError, "cannot start " + words.front() + ": " + systemText(execError)};
+    }
+    ::fcntl(data[1], F_SETFL, ::fcntl(data[1], F_GETFL) | O_NONBLOCK);
+    fd_ = data[1];
+    child_ = pid;
+    return std::nullopt;
+  }
+
+  Failure systemFailure(int errorCode) const {
+    return Failure{error::DeviceIoError, label_ + ": " + systemText(errorCode)};
+  }
+
+  std::chrono::milliseconds timeout() const { return std::chrono::seconds(timeout_); }
+
+  // Writes from `done` on; returns when everything is taken or with the reason it stopped.
+  std::optional<Failure> send(std::string_view bytes, std::size_t& done) {
+    auto deadline = SteadyClock::now() + timeout();
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (n > 0) {
+        done += static_cast<std::size_t>(n);
+        deadline = SteadyClock::now() + timeout();
+        continue;
+      }
+      const int errorCode = n == 0 ? EAGAIN : errno;
+      if (errorCode == EINTR) continue;
+      if (errorCode == EAGAIN || errorCode == EWOULDBLOCK) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        if (left.count() <= 0) {
+          return Failure{error::DeviceTimeout,
+                         label_ + ": no progress for " + std::to_string(timeout_) + " seconds"};
+        }
+        pollfd waitFor{fd_, POLLOUT, 0};
+        // Whatever poll reports (ready, hang-up, error), the next write tells the real story.
+        ::poll(&waitFor, 1, static_cast<int>(std::min<long long>(left.count() + 1, 60'000)));
+        continue;
+      }
+      if (isSpooler_ && errorCode == EPIPE) {
+        dropConnection();
+        return Failure{error::DeviceIoError, label_ + ": the command stopped reading (" + systemText(errorCode) + ")"};
+      }
+      // A printer that left the bus, a FIFO whose reader has gone: the
+      // descriptor is of no further use, a retry opens the destination again.
+      if (errorCode == EPIPE || errorCode == ENODEV || errorCode == ENXIO || errorCode == EBADF) dropConnection();
+      return Failure{printerErrorNumber(errorCode), label_ + ": " + systemText(errorCode)};
+    }
+    return std::nullopt;
+  }
+
+  void dropConnection() {
+    closeQuietly(fd_);
+    if (child_ > 0) {
+      if (::waitpid(child_, nullptr, WNOHANG) != 0) child_ = -1;
+    }
+  }
+
+  // Waits for the spooler to take in the job; a command that fails is a device I/O error.
+  std::optional<Failure> finishSpooler() {
+    const auto deadline = SteadyClock::now() + timeout();
+    while (child_ > 0) {
+      int status = 0;
+      const pid_t r = ::waitpid(child_, &status, WNOHANG);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) {
+        // Someone else reaped it (SIGCHLD ignored): nothing more to learn.
+        child_ = -1;
+        return std::nullopt;
+      }
+      if (r == child_) {
+        child_ = -1;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
+        if (WIFEXITED(status)) return Failure{error::DeviceIoError, label_ + ": exit status " + std::to_string(WEXITSTATUS(status))};
+        return Failure{error::DeviceIoError, label_ + ": ended by signal " + std::to_string(WTERMSIG(status))};
+      }
+      if (SteadyClock::now() >= deadline) {
+        return Failure{error::DeviceTimeout, label_ + ": did not finish within " + std::to_string(timeout_) + " seconds"};
+      }
+      ::poll(nullptr, 0, 10);
+    }
+    return std::nullopt;
+  }
+
+  ErrorTraps& traps_;
+  std::string deviceName_;
+  std::string destination_;
+  std::string label_;  // the path, or the spooler's command line
+  int timeout_;
+  bool isSpooler_ = false;
+  bool closed_ = false;
+  int fd_ = -1;
+  pid_t child_ = -1;
+};
+
+// A report file, written through a buffer of the size the old run-time used.
+class ReportFileChannel : public OutputChannel {
+ public:
+  ReportFileChannel(ErrorTraps& traps, std::string path) : traps_(traps), path_(std::move(path)) {
+    buffer_.reserve(kReportBufferSize);
+    while (true) {
+      fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+      if (fd_ >= 0) return;
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+  }
+
+  ~ReportFileChannel() override {
+    if (fd_ < 0) return;
+    // Left without close() (the program is ending): keep what was written so
+    // far, without asking a trap that may no longer be there.
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+      const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(fd_);
+  }
+
+  void write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const std::size_t take = std::min(kReportBufferSize - buffer_.size(), bytes.size());
+      buffer_.append(bytes.substr(0, take));
+      bytes.remove_prefix(take);
+      if (buffer_.size() == kReportBufferSize) flush();
+    }
+  }
+
+  void close() override {
+    if (fd_ < 0) return;
+    flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) fail(errno);
+  }
+
+ private:
+  void fail(int errorCode) {
+    traps_.raise(RuntimeError{reportFileErrorNumber(errorCode), path_, systemText(errorCode)});
+  }
+
+  // What the file took leaves the buffer at once, so a retry sends only the rest.
+  void flush() {
+    while (!buffer_.empty()) {
+      const ssize_t n = ::write(fd_, buffer_.data(), buffer_.size());
+      if (n > 0) {
+        buffer_.erase(0, static_cast<std::size_t>(n));
+        continue;
+      }
+      const int errorCode = n == 0 ? ENOSPC : errno;
+      if (errorCode == EINTR) continue;
+      fail(errorCode);
+    }
+  }
+
+  ErrorTraps& traps_;
+  std::string path_;
+  std::string buffer_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+SystemOutputDevices::SystemOutputDevices(ErrorTraps& traps) : traps_(traps) {
+  // A printer FIFO or spooler that goes away must be an error number, not the end of the program.
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+std::unique_ptr<OutputChannel> SystemOutputDevices::openPrinter(const std::string& deviceName) {
+  int port;
+  while ((port = printerPortNumber(deviceName)) == 0) {
+    traps_.raise(RuntimeError{error::BadFileName, deviceName, "not a printer port"});
+  }
+  return std::make_unique<PrinterChannel>(traps_, deviceName, printerDestination(port), printerTimeout_);
+}
+
+std::unique_ptr<OutputChannel> SystemOutputDevices::openReportFile(const std::string& path) {
+  return std::make_unique<ReportFileChannel>(traps_, path);
+}
+
+// The memory sink of one destination; injected failures are taken in turn by
+// each write attempt, a retry included, so a fault can persist.
+class MemoryChannel : public OutputChannel {
+ public:
+  MemoryChannel(MemoryOutputDevices& devices, std::string name) : devices_(devices), name_(std::move(name)) {}
+
+  void write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      auto& queue = devices_.failures_[name_];
+      if (queue.empty()) {
+        devices_.contents_[name_].append(bytes);
+        return;
+      }
+      const auto failure = queue.front();
+      queue.erase(queue.begin());
+      const std::size_t taken = std::min(failure.taken, bytes.size());
+      devices_.contents_[name_].append(bytes.substr(0, taken));
+      bytes.remove_prefix(taken);
+      devices_.traps_.raise(RuntimeError{failure.errorNumber, name_, "injected failure"});
+    }
+  }
+
+  void close() override {}
+
+ private:
+  MemoryOutputDevices& devices_;
+  std::string name_;
+};
+
+std::unique_ptr<OutputChannel> MemoryOutputDevices::openPrinter(const std::string& deviceName) {
+  opened.push_back(deviceName);
+  contents_[deviceName];  // a printer keeps what it printed before
+  return std::make_unique<MemoryChannel>(*this, deviceName);
+}
+
+std::unique_ptr<OutputChannel> MemoryOutputDevices::openReportFile(const std::string& path) {
+  opened.push_back(path);
+  contents_[path].clear();
+  return std::make_unique<MemoryChannel>(*this, path);
+}
+
+std::string MemoryOutputDevices::contents(const std::string& name) const {
+  const auto it = contents_.find(name);
+  return it == contents_.end() ? std::string() : it->second;
+}
+
+void MemoryOutputDevices::failWrite(const std::string& name, int errorNumber, std::size_t taken) {
+  failures_[name].push_back(Failure{errorNumber, taken});
+}
+
+}  // namespace poolsheets::runtime

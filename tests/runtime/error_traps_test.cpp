@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "runtime/errors.h"
+#include "runtime/scripted_trap.h"
+
+namespace poolsheets::runtime {
+namespace {
+
+using testing::ScriptedTrap;
+
+const RuntimeError kPrinterOff{error::DeviceFault, "LPT1:", "/dev/lp0: No such file or directory"};
+
+TEST(ErrorMeaning, NamesEveryHandledNumberAndFallsBackToTheNumber) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {24, "Device timeout"},        {25, "Device fault"},          {27, "Out of paper"},
+      {53, "File not found"},        {57, "Device I/O error"},      {61, "Disk full"},
+      {62, "Input past end of file"}, {64, "Bad file name"},         {70, "Permission denied"},
+      {72, "Disk-media error"},      {75, "Path/File access error"}, {76, "Path not found"},
+      {99, "Error 99"},              {0, "Error 0"},
+  };
+  for (const auto& [number, meaning] : cases) EXPECT_EQ(errorMeaning(number), meaning) << number;
+}
+
+TEST(StandardReport, IsOneLineWithNumberMeaningDeviceAndSystemMessage) {
+  EXPECT_EQ(standardReport({76, "/dir/PLYRLST.RPT", "No such file or directory"}),
+            "poolsheets: error 76 (Path not found) on /dir/PLYRLST.RPT: No such file or directory");
+  // The port's own colon is not doubled.
+  EXPECT_EQ(standardReport(kPrinterOff),
+            "poolsheets: error 25 (Device fault) on LPT1: /dev/lp0: No such file or directory");
+  EXPECT_EQ(standardReport({53, "/opt/pool/ZOV", ""}), "poolsheets: error 53 (File not found) on /opt/pool/ZOV");
+  EXPECT_EQ(standardReport({62, "", ""}), "poolsheets: error 62 (Input past end of file)");
+}
+
+TEST(ErrorTraps, WithNoTrapArmedTheErrorIsUnhandled) {
+  ErrorTraps traps;
+  try {
+    traps.raise(kPrinterOff);
+    FAIL() << "raise returned";
+  } catch (const UnhandledError& e) {
+    EXPECT_EQ(e.error.number, 25);
+    EXPECT_EQ(e.error.device, "LPT1:");
+    EXPECT_EQ(std::string(e.what()), standardReport(kPrinterOff));
+  }
+}
+
+TEST(ErrorTraps, RetryReturnsAndNotHandledThrows) {
+  ErrorTraps traps;
+  ScriptedTrap trap(1);
+  traps.arm(&trap);
+  EXPECT_NO_THROW(traps.raise(kPrinterOff));
+  EXPECT_THROW(traps.raise(kPrinterOff), UnhandledError);
+  ASSERT_EQ(trap.seen.size(), 2u);
+  EXPECT_EQ(trap.seen[0].device, "LPT1:");
+  EXPECT_EQ(trap.seen[0].systemMessage, kPrinterOff.systemMessage);
+
+  traps.arm(nullptr);
+  EXPECT_THROW(traps.raise(kPrinterOff), UnhandledError);
+  EXPECT_EQ(trap.seen.size(), 2u);
+}
+
+TEST(ErrorTraps, AFailureInsideTheTrapIsNeverHandledAndTheTrapWorksAgainAfterwards) {
+  ErrorTraps traps;
+  int calls = 0;
+  ScriptedTrap trap(5, [&](const RuntimeError&) {
+    // The trap's own output fails: that failure must not come back here.
+    if (++calls == 1) traps.raise({error::DeviceIoError, "LPT2:", "inner"});
+  });
+  traps.arm(&trap);
+  try {
+    traps.raise(kPrinterOff);
+    FAIL() << "raise returned";
+  } catch (const UnhandledError& e) {
+    EXPECT_EQ(e.error.number, 57);
+    EXPECT_EQ(e.error.device, "LPT2:");
+  }
+  EXPECT_EQ(trap.seen.size(), 1u);
+
+  // The in-trap mark was cleared by the unwinding.
+  EXPECT_NO_THROW(traps.raise(kPrinterOff));
+  EXPECT_EQ(trap.seen.size(), 2u);
+}
+
+TEST(ErrorTraps, ProgramEndFromTheTrapPassesThrough) {
+  struct EndingTrap : ErrorTrap {
+    TrapAction handle(const RuntimeError&) override {
+      if (++calls == 1) throw ProgramEnd{1};
+      return TrapAction::Retry;
+    }
+    int calls = 0;
+  } trap;
+  ErrorTraps traps;
+  traps.arm(&trap);
+  try {
+    traps.raise(kPrinterOff);
+    FAIL() << "raise returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, 1);
+  }
+  EXPECT_NO_THROW(traps.raise(kPrinterOff));
+  EXPECT_EQ(trap.calls, 2);
+}
+
+TEST(ErrorTraps, ATrapMayArmAnotherForTheNextFailure) {
+  ErrorTraps traps;
+  ScriptedTrap second(1);
+  ScriptedTrap first(1, [&](const RuntimeError&) { traps.arm(&second); });
+  traps.arm(&first);
+  traps.raise(kPrinterOff);
+  traps.raise(kPrinterOff);
+  EXPECT_EQ(first.seen.size(), 1u);
+  EXPECT_EQ(second.seen.size(), 1u);
+}
+
+}  // namespace
+}  // namespace poolsheets::runtime

@@ -1,0 +1,62 @@
+#include "state/printer_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.h"
+
+namespace poolsheets {
+namespace {
+
+using testing::visible;
+
+struct PrinterCase {
+  int type;
+  PrinterStrings expected;
+};
+
+// The printer-string table, written out in full so that every byte is checked.
+const PrinterCase kCases[] = {
+    {1,
+     {"LPT2:", "\x1bP", "\x0c", "", "", "\x1b" "2", "\x1b" "0", "", "", "\x1bG\x1b" "E", "\x1bH\x1b" "F",
+      "\x1b\x0f", "\x12", "\x1bM\x0f", "\x1bP\x12", ""}},
+    {2,
+     {"LPT2:",
+      "\x1b" "E\x1b(10U\x1b(s0p10.00h12.00v0s0b3T",
+      "\x1b&l0H",
+      "\x1b&l66P\x1b&l2A",
+      "\x1b&l84P\x1b&l3A",
+      "\x1b&l7.27C",
+      "\x1b&l6.23C",
+      "\x1b&l7.34C",
+      "\x1b&l6.24C",
+      "\x1b(s3B",
+      "\x1b(s0B",
+      "\x1b(10U\x1b(s0p16.66h8.5v0s0b0T",
+      "\x1b(10U\x1b(s0p10.00h12.00v0s0b3T",
+      "\x1b(10U\x1b(s0p16.66h8.5v0s0b0T\x1b&k6.00H",
+      "\x1b(10U\x1b(s0p10.00h12.00v0s0b3T\x1b&k12.00H",
+      "\x1b" "E"}},
+    {3, {"LPT2:", "", "\x0c", "", "", "", "", "", "", "", "", "", "", "", "", ""}},
+};
+
+TEST(PrinterStringsFor, GivesEveryStringOfTheTableByteForByte) {
+  for (const auto& c : kCases) {
+    const PrinterStrings got = printerStringsFor(c.type, "LPT2:");
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_EQ(got[i], c.expected[i]) << "type " << c.type << ", string " << i + 1 << ": got "
+                                       << visible(got[i]) << ", expected " << visible(c.expected[i]);
+  }
+}
+
+TEST(PrinterStringsFor, PutsThePortFirstAndTreatsUnknownTypesAsPlainPrinters) {
+  EXPECT_EQ(printerStringsFor(2, "LPT1:")[ps::printerDevice], "LPT1:");
+  EXPECT_EQ(printerStringsFor(0, "LPT1:"), printerStringsFor(3, "LPT1:"));
+  EXPECT_EQ(printerStringsFor(9, "LPT1:"), printerStringsFor(3, "LPT1:"));
+}
+
+TEST(PrinterStringsFor, MatchesTheTestHarnessEpsonState) {
+  EXPECT_EQ(printerStringsFor(1, "LPT1:"), testing::sampleState().printerStrings);
+}
+
+}  // namespace
+}  // namespace poolsheets

@@ -1,0 +1,125 @@
+#include "poolstate/state_edit.h"
+
+#include <charconv>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+
+#include "poolstate/text_escapes.h"
+
+namespace poolsheets::tools {
+
+namespace {
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (text.empty() || text[0] == '+') return std::nullopt;
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// "cv.12" with prefix "cv." gives 12; no value when the rest is not a plain index.
+std::optional<int> indexAfter(std::string_view name, std::string_view prefix) {
+  if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+  std::string_view digits = name.substr(prefix.size());
+  if (digits.empty() || digits.size() > 6) return std::nullopt;
+  for (char c : digits)
+    if (c < '0' || c > '9') return std::nullopt;
+  return std::stoi(std::string(digits));
+}
+
+struct Target {
+  enum Kind { Integer, Text } kind;
+  std::int64_t low = 0, high = 0;                 // the range of an integer
+  std::function<void(std::int64_t)> setNumber;
+  std::function<void(std::string)> setText;
+};
+
+Target integer16(std::int16_t& element, std::int64_t low = std::numeric_limits<std::int16_t>::min(),
+                 std::int64_t high = std::numeric_limits<std::int16_t>::max()) {
+  return {Target::Integer, low, high, [&element](std::int64_t v) { element = static_cast<std::int16_t>(v); }, {}};
+}
+
+Target textElement(std::string& element) {
+  return {Target::Text, 0, 0, {}, [&element](std::string v) { element = std::move(v); }};
+}
+
+// The element a name stands for; the message when the name is not one.
+std::optional<Target> targetOf(SharedState& s, std::string_view name, std::string& error) {
+  if (name == "runMode") return integer16(s.runMode);
+  if (name == "stateReady") return integer16(s.stateReady);
+  if (name == "printerType") return integer16(s.printerType);
+  if (name == "normalForeground") return integer16(s.normalForeground, 0, 31);
+  if (name == "normalBackground") return integer16(s.normalBackground, 0, 15);
+  if (name == "programPath") return textElement(s.programPath);
+  if (name == "dataFileName") return textElement(s.dataFileName);
+  if (auto i = indexAfter(name, "cv."); i) {
+    if (*i > 70) {
+      error = "control values are cv.0 to cv.70";
+      return std::nullopt;
+    }
+    std::int32_t& element = s.control(*i);
+    return Target{Target::Integer, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                  [&element](std::int64_t v) { element = static_cast<std::int32_t>(v); }, {}};
+  }
+  if (auto i = indexAfter(name, "text."); i) {
+    if (*i > 40) {
+      error = "shared texts are text.0 to text.40";
+      return std::nullopt;
+    }
+    return textElement(s.sharedTexts[static_cast<std::size_t>(*i)]);
+  }
+  if (auto i = indexAfter(name, "printer."); i) {
+    if (*i < 1 || *i > 16) {
+      error = "printer strings are printer.1 to printer.16";
+      return std::nullopt;
+    }
+    return textElement(s.printerStrings[static_cast<std::size_t>(*i - 1)]);
+  }
+  error = "unknown element (use runMode, stateReady, printerType, normalForeground, normalBackground, "
+          "programPath, dataFileName, cv.N, text.N or printer.N)";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string applyAssignment(SharedState& state, std::string_view assignment) {
+  const std::string quoted = "\"" + std::string(assignment) + "\"";
+  const auto equals = assignment.find('=');
+  if (equals == std::string_view::npos) return quoted + ": not NAME=VALUE";
+  const std::string_view name = assignment.substr(0, equals);
+  const std::string_view value = assignment.substr(equals + 1);
+
+  std::string error;
+  auto target = targetOf(state, name, error);
+  if (!target) return quoted + ": " + error;
+
+  if (target->kind == Target::Integer) {
+    auto number = wholeNumber(value);
+    if (!number) return quoted + ": not a whole number";
+    if (*number < target->low || *number > target->high)
+      return quoted + ": out of range " + std::to_string(target->low) + ".." + std::to_string(target->high);
+    target->setNumber(*number);
+    return "";
+  }
+  auto bytes = unescapeText(value);
+  if (!bytes) return quoted + ": bad escape (use \\e, \\xHH or \\\\)";
+  if (bytes->size() > 32767) return quoted + ": longer than 32767 bytes";
+  target->setText(std::move(*bytes));
+  return "";
+}
+
+std::string applyAssignments(SharedState& state, const std::vector<std::string>& assignments) {
+  SharedState changed = state;
+  for (const auto& a : assignments) {
+    std::string error = applyAssignment(changed, a);
+    if (!error.empty()) return error;
+  }
+  state = std::move(changed);
+  return "";
+}
+
+}  // namespace poolsheets::tools

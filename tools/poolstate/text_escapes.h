@@ -1,0 +1,17 @@
+#pragma once
+// The notation in which poolstate shows texts and takes them back: printable
+// ASCII as itself, "\\" for a backslash, "\e" for ESC and "\xHH" for every
+// other byte, so that printer control strings can be read and typed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace poolsheets::tools {
+
+std::string escapeText(std::string_view bytes);
+// The bytes of an escaped text; no value when a backslash starts anything
+// other than "\\", "\e" or "\x" with two hexadecimal digits.
+std::optional<std::string> unescapeText(std::string_view escaped);
+
+}  // namespace poolsheets::tools
