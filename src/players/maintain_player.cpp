@@ -83,7 +83,8 @@ constexpr std::array kLeftBlock{
     LeftLine{11, " Dept Code.... ", field::deptCode, false},
     LeftLine{12, " Notes........ ", field::notes, false},
 };
-constexpr ScreenText kRequiredMark{0, 32, "<REQUIRED"};
+constexpr int kRequiredColumn = 32;
+constexpr std::string_view kRequiredMark = "<REQUIRED";
 constexpr int kPrintChoiceRow = 13;
 constexpr std::string_view kPrintChoiceLabel = " Print Indivl. ";
 constexpr std::string_view kPrintChoiceHint = " (Y/N)";
@@ -248,7 +249,7 @@ void drawRecordScreen(Program& program, const std::string& entryText) {
 
   for (const auto& line : kLeftBlock) {
     screen.printAt(line.row, 1, std::string(line.label) + record.text(line.field));
-    if (line.required) screen.printAt(line.row, kRequiredMark.column, kRequiredMark.text);
+    if (line.required) screen.printAt(line.row, kRequiredColumn, kRequiredMark);
   }
   screen.printAt(kPrintChoiceRow, 1,
                  std::string(kPrintChoiceLabel) + printChoiceText(record) + std::string(kPrintChoiceHint));
@@ -280,6 +281,16 @@ void storeField(PlayerRecord& record, const EditedField& f, const std::string& t
 
 bool startsBlank(const std::string& text) { return text.empty() || text.front() == ' '; }
 
+// A number that another program of the suite stored wider than its field is
+// offered cut to the field's width. Passing over it unchanged must not store
+// the cut number: the stored value stays.
+bool isUntouchedCutNumber(const PlayerRecord& record, const EditedField& f, const std::string& text) {
+  if (f.field.kind == RecordField::Text || f.type == kYesNoClass) return false;
+  const std::string offered = initialText(record, f);
+  const auto width = static_cast<std::size_t>(f.length);
+  return offered.size() > width && text == runtime::trim(offered.substr(0, width));
+}
+
 // E: edits the fields in turn until F10 ends the record or it is deleted.
 void editRecord(Program& program) {
   auto& state = program.state;
@@ -306,7 +317,7 @@ void editRecord(Program& program) {
       errorTone(program);
       continue;
     }
-    storeField(record, f, text);
+    if (!isUntouchedCutNumber(record, f, text)) storeField(record, f, text);
     if (index == kLastNameIndex) record.setText(field::status, "A");
 
     const bool up = pressed(keys, EndKey::Up);

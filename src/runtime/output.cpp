@@ -218,6 +218,9 @@ class PrinterChannel : public OutputChannel {
       struct sigaction defaultAction{};
       defaultAction.sa_handler = SIG_DFL;
       ::sigaction(SIGPIPE, &defaultAction, nullptr);
+      sigset_t none;
+      ::sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
       ::dup2(data[0], STDIN_FILENO);
       // The spooler's chatter would land in the middle of the full-screen display.
       const int nullDevice = ::open("/dev/null", O_WRONLY);

@@ -162,6 +162,11 @@ void StateFile::write(const std::vector<std::uint8_t>& bytes) {
   };
 
   const std::string target = resolvedPath(path_);
+  // The rename would replace a file its owner made read-only; a save must
+  // respect that as a plain write would.
+  if (::access(target.c_str(), W_OK) != 0 && errno == EACCES) {
+    throw StateFileError(path_ + ": cannot save: " + systemText(EACCES));
+  }
   TemporaryFile temporary;
 
   std::string name = target + ".tmp-XXXXXX";
@@ -207,7 +212,7 @@ void StateFile::write(const std::vector<std::uint8_t>& bytes) {
   const int directoryError = errno;
   if (directoryFd >= 0) ::close(directoryFd);
   if (!directorySynced) {
-    if (!backup.empty()) ::rename(backup.c_str(), target.c_str());
+    if (!backup.empty() && ::rename(backup.c_str(), target.c_str()) != 0) dropBackup();
     throw failure(SaveStep::SyncDirectory, directoryError);
   }
   dropBackup();

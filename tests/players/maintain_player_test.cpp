@@ -361,6 +361,32 @@ TEST_F(MaintainPlayer, ANegativeNumberIsOfferedWithItsSignAndKeptWhenAccepted) {
   EXPECT_EQ(record(3).number(field::ytdRight), -5);
 }
 
+// Numbers that another program stored wider than their fields are offered
+// cut; passing over them must not store the cut number.
+TEST_F(MaintainPlayer, PassingOverANumberWiderThanItsFieldKeepsIt) {
+  addMaryJones();
+  record(3).setNumber(field::ytdRight, -1234);                 // 3 wide: offered as -12
+  record(3).setNumber(field::ytdRegular1stAmount, 123456789);  // 7 wide
+  record(3).setNumber(field::yearsPlayed, 123);                // 2 wide
+  type("3\r");
+  for (int i = 0; i < 29; ++i) press(Down);  // once round the ring
+  press(F10);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(record(3).number(field::ytdRight), -1234);
+  EXPECT_EQ(record(3).number(field::ytdRegular1stAmount), 123456789);
+  EXPECT_EQ(record(3).number(field::yearsPlayed), 123);
+
+  reset();
+  addMaryJones();
+  record(3).setNumber(field::yearsPlayed, 123);
+  type("3\r");
+  press(Up);  // to years played
+  type("45");
+  press(F10);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(record(3).number(field::yearsPlayed), 45);
+}
+
 TEST_F(MaintainPlayer, LongAmountsFillTheir32Bits) {
   addMaryJones();
   type("3\r");

@@ -208,8 +208,8 @@ TEST_F(SystemOutputTest, SpoolerGetsTheBytesOnItsInputAndCannotWriteOnTheScreen)
   writeFile(script,
             "#!/bin/sh\n"
             "cat > \"$1\"\n"
-            "readlink /proc/$$/fd/1 > \"$1.stdout\"\n"
-            "readlink /proc/$$/fd/2 > \"$1.stderr\"\n"
+            "out=$(readlink /proc/$$/fd/1); err=$(readlink /proc/$$/fd/2)\n"
+            "echo \"$out\" > \"$1.stdout\"; echo \"$err\" > \"$1.stderr\"\n"
             "echo chatter; echo more chatter >&2\n");
   chmod(script.c_str(), 0755);
   ScriptedTrap trap;

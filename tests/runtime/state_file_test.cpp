@@ -66,6 +66,14 @@ TEST_F(StateFileTest, AFailedSaveAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(fileContents(path), "POOLSTAT saved");
 }
 
+TEST_F(StateFileTest, AReadOnlyFileIsNotReplaced) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  chmod(path.c_str(), 0444);
+  StateFile file(path);
+  EXPECT_THROW(file.write(bytesOf("POOLSTAT new")), StateFileError);
+  EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
+}
+
 TEST_F(StateFileTest, OneProgramAtATime) {
   {
     StateFile first(path);

@@ -1,0 +1,267 @@
+// The poolstate command line, driven through the built program.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "players/player_table.h"
+#include "runtime/state_file.h"
+#include "state/printer_setup.h"
+#include "support/harness.h"
+#include "tools/tool_test_support.h"
+
+namespace poolsheets::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PoolstateTest : public ScratchDirectory {};
+
+int activePlayers(const SharedState& s) {
+  int count = 0;
+  for (int n = 1; n < kPlayers; ++n) count += isActivePlayer(s, n) ? 1 : 0;
+  return count;
+}
+
+TEST_F(PoolstateTest, NewCreatesASetUpStateWithTheChosenPrinter) {
+  const std::string file = path("pool.state");
+  auto r = poolstate({"new", file, "--printer-type", "2", "--port", "LPT2:"});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const SharedState s = load(file);
+  EXPECT_EQ(s.stateReady, -1);
+  EXPECT_EQ(s.runMode, 1);
+  EXPECT_EQ(s.printerType, 2);
+  EXPECT_EQ(s.printerStrings, printerStringsFor(2, "LPT2:"));
+  EXPECT_EQ(s.sharedTexts[text::printerPort], "LPT2:");
+  EXPECT_EQ(s.programPath, fs::canonical(POOLSHEETS_BIN_DIR).string() + "/");
+  EXPECT_EQ(s.dataFileName, "WKCU01.DAT");
+  EXPECT_EQ(s.normalBackground, 1);
+  EXPECT_EQ(s.control(cv::toneFrequency), 800);
+  EXPECT_EQ(s.control(cv::firstGameNotice), -1);
+  EXPECT_EQ(activePlayers(s), 0);
+  EXPECT_TRUE(s.tail.empty());
+  // Every record is free as deletion leaves it: blanks, print individually yes.
+  for (int n : {0, 1, 99}) {
+    EXPECT_EQ(playerText(s, n, field::lastName), std::string(15, ' '));
+    EXPECT_EQ(playerNumberField(s, n, field::printIndividually), -1);
+    EXPECT_EQ(playerNumberField(s, n, field::ytdRight), 0);
+  }
+  EXPECT_EQ(s.errorStatusSave.characters[80], " ");
+  EXPECT_EQ(s.promptStatusSave.colours[1], 7);
+}
+
+TEST_F(PoolstateTest, NewWritesAFileThatComesBackByteForByte) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file, "--sample"}).status, 0);
+  const auto bytes = runtime::StateFile(file, false).read();
+  EXPECT_EQ(encodeState(decodeState(bytes)), bytes);
+}
+
+TEST_F(PoolstateTest, NewRefusesAnExistingFileUnlessForced) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file, "--printer-type", "1"}).status, 0);
+  const std::string before = readWhole(file);
+
+  auto refused = poolstate({"new", file, "--printer-type", "3"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("already exists"), std::string::npos) << refused.err;
+  EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+  EXPECT_EQ(readWhole(file), before);
+
+  ASSERT_EQ(poolstate({"new", file, "--printer-type", "3", "--force"}).status, 0);
+  EXPECT_EQ(load(file).printerType, 3);
+}
+
+TEST_F(PoolstateTest, NewRefusesToReplaceAFileAnotherProgramHolds) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  const std::string before = readWhole(file);
+  runtime::StateFile held(file);  // as poolsheets holds it while it runs
+  EXPECT_EQ(poolstate({"new", file, "--force", "--sample"}).status, 2);
+  EXPECT_EQ(readWhole(file), before);
+}
+
+TEST_F(PoolstateTest, NewRefusesBadOptions) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"new", path("a.state"), "--printer-type", "4"},
+           {"new", path("a.state"), "--port", "COM1:"},
+           {"new", path("a.state"), "--colour"},
+           {"new"},
+           {"frobnicate", path("a.state")},
+       }) {
+    auto r = poolstate(args);
+    EXPECT_EQ(r.status, 2) << args[0];
+    EXPECT_FALSE(r.err.empty());
+  }
+  EXPECT_FALSE(fs::exists(path("a.state")));
+}
+
+TEST_F(PoolstateTest, SampleIsAPoolInMidSeasonWithReportsInAFolderBesideIt) {
+  const std::string file = path("pool.state");
+  auto r = poolstate({"new", file, "--sample"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const SharedState s = load(file);
+
+  EXPECT_EQ(activePlayers(s), 36);
+  EXPECT_EQ(s.control(cv::highestPlayerNumber), highestActivePlayerNumber(s));
+  EXPECT_EQ(s.control(cv::reportToFile), 1);
+  const std::string reports = fs::canonical(dir).string() + "/reports/";
+  EXPECT_EQ(s.sharedTexts[text::reportDirectory], reports);
+  EXPECT_TRUE(fs::is_directory(reports));
+  EXPECT_EQ(s.sharedTexts[text::reportTitle], "ACME CORP OFFICE POOL");
+
+  // A full schedule: every week of the season has its games.
+  ASSERT_GE(s.control(cv::weeksInSeason), 17);
+  for (int w = 1; w <= s.control(cv::weeksInSeason); ++w) {
+    int games = 0;
+    while (games < s.control(cv::slotsPerWeek) && s.schedule(w, games + 1, 1) != 0) ++games;
+    EXPECT_GE(games, 14) << "week " << w;
+  }
+}
+
+TEST_F(PoolstateTest, SetChangesEachElementItNames) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  auto r = poolstate({"set", file, "runMode=2", "stateReady=0", "printerType=2", "normalForeground=14",
+                      "normalBackground=4", "programPath=/opt/pool/", "dataFileName=WKCU02.DAT", "cv.31=-12",
+                      "cv.0=2147483647", "cv.70=5", "text.2=OFFICE \\\\ POOL", "text.40=last",
+                      "printer.1=LPT2:", "printer.2=\\eE\\x0C", "printer.16=\\x1b&l0H"});
+  ASSERT_EQ(r.status, 0) << r.err;
+
+  const SharedState s = load(file);
+  EXPECT_EQ(s.runMode, 2);
+  EXPECT_EQ(s.stateReady, 0);
+  EXPECT_EQ(s.printerType, 2);
+  EXPECT_EQ(s.normalForeground, 14);
+  EXPECT_EQ(s.normalBackground, 4);
+  EXPECT_EQ(s.programPath, "/opt/pool/");
+  EXPECT_EQ(s.dataFileName, "WKCU02.DAT");
+  EXPECT_EQ(s.control(31), -12);
+  EXPECT_EQ(s.control(0), 2147483647);
+  EXPECT_EQ(s.control(70), 5);
+  EXPECT_EQ(s.sharedTexts[2], "OFFICE \\ POOL");
+  EXPECT_EQ(s.sharedTexts[40], "last");
+  EXPECT_EQ(s.printerStrings[0], "LPT2:");
+  EXPECT_EQ(s.printerStrings[1], "\x1b" "E\x0c");
+  EXPECT_EQ(s.printerStrings[15], "\x1b&l0H");
+  // Nothing else moved.
+  EXPECT_EQ(s.printerStrings[2], "\x0c");
+  EXPECT_EQ(s.control(cv::toneFrequency), 800);
+}
+
+TEST_F(PoolstateTest, SetRefusesAnythingElseAndLeavesTheFileAlone) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file, "--sample"}).status, 0);
+  const std::string before = readWhole(file);
+  for (const auto& bad : std::vector<std::string>{
+           "pageLength=60", "cv.71=1", "text.41=x", "printer.0=x", "printer.17=x", "cv.x=1", "runMode",
+           "runMode=two", "runMode=40000", "cv.2=2147483648", "normalForeground=32", "normalBackground=-1",
+           "printer.2=\\q", "printer.2=\\x1", "printer.2=\\xZZ", "text.2=trailing\\", "RUNMODE=1"}) {
+    // A good assignment first: all of them or none.
+    auto r = poolstate({"set", file, "cv.31=99", bad});
+    EXPECT_EQ(r.status, 2) << bad;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << bad << ": " << r.err;
+    EXPECT_EQ(readWhole(file), before) << bad;
+  }
+  EXPECT_EQ(poolstate({"set", file}).status, 2);
+}
+
+TEST_F(PoolstateTest, SetRefusesAFileAnotherProgramHoldsAndAFileThatIsNoState) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  const std::string before = readWhole(file);
+  {
+    runtime::StateFile held(file);
+    auto r = poolstate({"set", file, "runMode=2"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("in use"), std::string::npos) << r.err;
+    EXPECT_EQ(readWhole(file), before);
+  }
+  EXPECT_EQ(poolstate({"set", path("missing.state"), "runMode=2"}).status, 1);
+
+  // Cut short after the header: refused, and left as it is.
+  {
+    runtime::StateFile f(file);
+    f.write({'P', 'O', 'O', 'L', 'S', 'T', 'A', 'T', 1, 0, 1});
+  }
+  const std::string cut = readWhole(file);
+  auto r = poolstate({"set", file, "runMode=2"});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(readWhole(file), cut);
+  EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+}
+
+TEST_F(PoolstateTest, ShowPrintsSettingsPrinterStringsPlayersAndSchedule) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file, "--sample", "--printer-type", "2"}).status, 0);
+  ASSERT_EQ(poolstate({"set", file, "printer.11=\\e(s0B\\x7F\\xE9"}).status, 0);
+  // show needs no lock: it works while poolsheets holds the file.
+  runtime::StateFile held(file);
+  auto r = poolstate({"show", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& out = r.out;
+  for (const char* expected : {
+           "runMode           1",
+           "cv.31  poolNumber             7",
+           "text.2   reportTitle      \"ACME CORP OFFICE POOL\"",
+           "printer.2   startOfReport       \"\\eE\\e(10U\\e(s0p10.00h12.00v0s0b3T\"",
+           "printer.3   formFeed            \"\\e&l0H\"",
+           "printer.11  boldOff             \"\\e(s0B\\x7F\\xE9\"",
+           "Players (36 active)",
+           "Robert J Anderson",
+           "Week 1  16 games  from 09-10-26",
+           "THU 11-26-26",
+       })
+    EXPECT_NE(out.find(expected), std::string::npos) << "missing: " << expected;
+  // No raw control byte reaches the output.
+  for (char c : out) EXPECT_TRUE(c == '\n' || (c >= 32 && c < 127)) << static_cast<int>(c);
+}
+
+TEST_F(PoolstateTest, ShowJsonCarriesTheSameData) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file, "--sample", "--printer-type", "1"}).status, 0);
+  auto r = poolstate({"show", file, "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* expected : {
+           "\"runMode\":1",
+           "\"stateReady\":-1",
+           "\"poolNumber\":7",
+           "\"startOfReport\":\"\\\\eP\"",
+           "\"formFeed\":\"\\\\x0C\"",
+           "\"lastName\":\"Anderson\"",
+           "\"awayName\":",
+           "\"dateCode\":4091026",
+           "\"date\":\"09-10-26\"",
+       })
+    EXPECT_NE(r.out.find(expected), std::string::npos) << "missing: " << expected;
+  EXPECT_EQ(r.out.front(), '{');
+  EXPECT_EQ(r.out.substr(r.out.size() - 2), "}\n");
+}
+
+TEST_F(PoolstateTest, ShowRefusesAFileThatIsNoState) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  {
+    runtime::StateFile f(file);
+    f.write({'N', 'O', 'T', 'A', 'S', 'T', 'A', 'T', 1, 0});
+  }
+  auto r = poolstate({"show", file});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(poolstate({"show", path("missing.state")}).status, 1);
+}
+
+TEST_F(PoolstateTest, HelpAndVersion) {
+  auto help = poolstate({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("printer.N"), std::string::npos);
+  auto version = poolstate({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("poolstate ") + POOLSHEETS_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace poolsheets::testing
