@@ -63,8 +63,9 @@ class MemoryOutputDevices : public OutputDevices {
   std::string contents(const std::string& name) const;
   // Destinations opened so far, in order.
   std::vector<std::string> opened;
-  // Queue a failure for the n-th write (0 = the next one) to a destination:
-  // the write takes `taken` bytes, then fails with `errorNumber`.
+  // Queue a failure for a destination: the next write attempt to it takes
+  // `taken` bytes, then fails with `errorNumber`. Queued failures are used one
+  // per attempt, a retry included, so a fault can persist over retries.
   void failWrite(const std::string& name, int errorNumber, std::size_t taken = 0);
 
  private:

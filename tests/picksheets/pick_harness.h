@@ -9,6 +9,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/clock.h"
 #include "runtime/console.h"
@@ -27,6 +28,12 @@ class GatedTerminal : public runtime::VirtualTerminal {
   // Keys that only the between-sheets check sees, one per check call at most
   // when separated by nullopt gaps (see pollGap).
   std::deque<std::optional<runtime::Key>> polled;
+  // Row 25 each time the screen was shown, to see the messages of a run.
+  std::vector<std::string> shownStatusLines;
+  void present(const runtime::Screen& screen) override {
+    VirtualTerminal::present(screen);
+    shownStatusLines.push_back(screen.rowText(25));
+  }
   std::optional<runtime::Key> pollKey() override {
     if (polled.empty()) return std::nullopt;
     auto key = polled.front();

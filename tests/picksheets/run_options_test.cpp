@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "picksheets/pick_harness.h"
@@ -433,6 +434,18 @@ TEST(RunOptionsScreen, EscDuringTheRunCancelsAndComesBack) {
   EXPECT_EQ(visible(h.devices.contents(kReportFile)), visible(startStrings(h.state) + oneSheet + kEnd));
   EXPECT_EQ(h.state.fieldRequest.fieldRow, 4);
   EXPECT_EQ(h.rowTrimmed(25), kOptionsStatusLine);
+}
+
+TEST(RunOptionsScreen, Row25AnnouncesThePrinterThenTheCancelKey) {
+  PickHarness h;
+  ASSERT_FALSE(runScreen(h, 2, typed("Y") + std::vector<Key>{kF10, ch('N')}));
+  const std::string cancel = std::string(24, ' ') + " Press ESC To Cancel Printing " + std::string(26, ' ');
+  const auto& shown = h.terminal.shownStatusLines;
+  const auto at = std::find_if(shown.begin(), shown.end(), [](const std::string& row) {
+    return row.substr(0, 52) == std::string(27, ' ') + " PRINTER NEEDS ATTENTION ";
+  });
+  ASSERT_NE(at, shown.end()) << "shown while the start strings are written";
+  EXPECT_NE(std::find(at, shown.end(), cancel), shown.end()) << "shown while the sheets print";
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers for the run-time service tests: a trap that follows a script
-// and a scratch directory that is removed afterwards.
+// For the run-time service tests: a trap that follows a script, a scratch
+// directory that is removed afterwards, and whole-file reads and writes.
 
 #include <algorithm>
 #include <cstdlib>

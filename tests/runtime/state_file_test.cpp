@@ -74,6 +74,20 @@ TEST_F(StateFileTest, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
 }
 
+TEST_F(StateFileTest, AFileInAReadOnlyDirectoryOpensLocksAndRefusesOnlyTheSave) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  chmod(dir.path().c_str(), 0555);
+  {
+    StateFile file(path);
+    EXPECT_THROW(StateFile{path}, StateFileError);
+    EXPECT_EQ(file.read(), bytesOf("POOLSTAT old contents"));
+    EXPECT_THROW(file.write(bytesOf("POOLSTAT new")), StateFileError);
+  }
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"pool.state"});
+}
+
 TEST_F(StateFileTest, OneProgramAtATime) {
   {
     StateFile first(path);

@@ -26,7 +26,8 @@ void setReverse(runtime::Screen& screen, const SharedState& s) {
 void showMessage(runtime::Console& console, const SharedState& s, std::string what) {
   constexpr std::size_t arrows = 4;
   const std::string suffix = " - PRESS ANY KEY ";
-  const std::size_t room = runtime::kColumns - 2 * arrows - suffix.size() - 1;
+  // At most 78 characters, so that the bar starts in column 1 or later.
+  const std::size_t room = runtime::kColumns - 2 - 2 * arrows - suffix.size() - 1;
   if (what.size() > room) what.resize(room);
   const std::string message =
       std::string(arrows, kArrowRight) + " " + what + suffix + std::string(arrows, kArrowLeft);
