@@ -119,46 +119,40 @@ std::string gameNumber(int game) {
 
 int sheetHeight(int layoutNumber) { return shapeOf(layoutNumber).height; }
 
-// One printed line, gathered before it goes to the report; placing text at a
-// column follows the report's tab rule (pad with blanks, or end the line first
-// when the column is already passed).
-class SheetPrinter::Line {
+// Lines of a sheet gathered as report bytes. Placing text at a column follows
+// the report's tab rule: pad with blanks, or end the line first when the
+// column is already passed. Every block starts and ends at a line start.
+class SheetPrinter::Text {
  public:
-  Line(ReportOutput& out, std::string& buffer) : out_(out), buffer_(buffer), column_(out.column()) {
-    buffer_.clear();
-  }
-  Line& at(int column) {
-    if (column_ > column) {
-      flush();
-      out_.endLine();
-      column_ = 1;
-    }
+  explicit Text(std::string& bytes) : bytes_(bytes) {}
+  Text& at(int column) {
+    if (column_ > column) end();
     if (column > column_) {
-      buffer_.append(static_cast<std::size_t>(column - column_), ' ');
+      bytes_.append(static_cast<std::size_t>(column - column_), ' ');
       column_ = column;
     }
     return *this;
   }
-  Line& text(std::string_view t) {
-    buffer_ += t;
+  Text& text(std::string_view t) {
+    bytes_ += t;
     column_ += static_cast<int>(t.size());
     return *this;
   }
-  Line& text(char c) { return text(std::string_view(&c, 1)); }
-  Line& number(std::int64_t value) { return text(runtime::printNumber(value)); }
-  void end() {
-    flush();
-    out_.endLine();
+  Text& text(char c) { return text(std::string_view(&c, 1)); }
+  Text& number(std::int64_t value) { return text(runtime::printNumber(value)); }
+  Text& end() {
+    bytes_ += "\r\n";
+    column_ = 1;
+    return *this;
+  }
+  Text& blankLines(int count) {
+    for (int i = 0; i < count; ++i) end();
+    return *this;
   }
 
  private:
-  void flush() {
-    if (!buffer_.empty()) out_.writeText(buffer_);
-    buffer_.clear();
-  }
-  ReportOutput& out_;
-  std::string& buffer_;
-  int column_;
+  std::string& bytes_;
+  int column_ = 1;
 };
 
 SheetPrinter::SheetPrinter(Program& program, ReportOutput& out, int layoutNumber)
@@ -170,46 +164,70 @@ SheetPrinter::SheetPrinter(Program& program, ReportOutput& out, int layoutNumber
       hdr_(points_ ? sheet::hdrWithPoints : sheet::hdrWithoutPoints),
       under_(points_ ? sheet::underWithPoints : sheet::underWithoutPoints) {}
 
-void SheetPrinter::blankLines(int count) {
-  for (int i = 0; i < count; ++i) out_.endLine();
+SheetPrinter::~SheetPrinter() = default;
+
+// A sheet is the same for every player but for its two name lines, so the
+// rest is laid out once per week of the run (at most 21 weeks).
+const SheetPrinter::WeekBlocks& SheetPrinter::weekBlocks(int week) {
+  auto& blocks = weeks_[week];
+  if (blocks) return *blocks;
+  blocks = std::make_unique<WeekBlocks>();
+  const LayoutShape& shape = shapeOf(layout_);
+  const int games = gamesInWeek(program_.state, week);
+  Text body(blocks->body);
+  body.blankLines(1);
+  if (shape.roomy) body.blankLines(1);
+  columnHeading(body);
+  if (shape.halfPage) {
+    halfPageGames(body, week, games);
+  } else {
+    fullPageGames(body, week, games);
+  }
+  optionsBlock(body);
+  if (shape.roomy) body.blankLines(2);
+  firstGameNotice(body, week, games);
+  body.blankLines(1);
+  if (shape.withStub) {
+    Text(blocks->stubTop).text(sheet::stubTearLine).end().text(runtime::repeated('-', kCutLineWidth)).end().blankLines(1);
+    stubGames(Text(blocks->stubGames), games);
+  }
+  return *blocks;
 }
 
 void SheetPrinter::printSheet(int player, int week) {
   const LayoutShape& shape = shapeOf(layout_);
-  const int games = gamesInWeek(program_.state, week);
-  if (shape.roomy) blankLines(1);
-  blankLines(1);
+  const WeekBlocks& blocks = weekBlocks(week);
+  sheet_.clear();
+  Text text(sheet_);
+  if (shape.roomy) text.blankLines(1);
+  text.blankLines(1);
   if (shape.resultSheet) {
-    resultHeading(week);
+    resultHeading(text, week);
   } else {
-    heading(player, week);
+    heading(text, player, week);
   }
-  blankLines(1);
-  if (shape.roomy) blankLines(1);
-  columnHeading();
-  if (shape.halfPage) {
-    halfPageGames(week, games);
-  } else {
-    fullPageGames(week, games);
+  sheet_ += blocks.body;
+  if (shape.withStub) {
+    sheet_ += blocks.stubTop;
+    stubHeading(text, player, week);
+    sheet_ += blocks.stubGames;
   }
-  optionsBlock();
-  if (shape.roomy) blankLines(2);
-  firstGameNotice(week, games);
-  blankLines(1);
-  if (shape.withStub) stub(player, week, games);
+  // The sheet goes out as its exact bytes; it ends with a line end, so the
+  // report's column is at the line start before and after it.
+  out_.writePrinterString(sheet_);
 }
 
-void SheetPrinter::playerField(Line& line, int player) const {
+void SheetPrinter::playerField(Text& text, int player) const {
   if (player > 0) {
-    line.number(player);
+    text.number(player);
   } else {
-    line.text(sheet::genericPlayer);
+    text.text(sheet::genericPlayer);
   }
 }
 
-void SheetPrinter::nameField(Line& line, int player, int column) const {
+void SheetPrinter::nameField(Text& text, int player) const {
   if (player <= 0) {
-    line.at(col::genericName).text(sheet::genericName);
+    text.at(col::genericName).text(sheet::genericName);
     return;
   }
   const SharedState& state = program_.state;
@@ -219,173 +237,155 @@ void SheetPrinter::nameField(Line& line, int player, int column) const {
   name += runtime::trimRight(playerText(state, player, field::lastName));
   const double spare = (kNameWidth - static_cast<int>(name.size())) / 2.0;
   const auto indent = static_cast<std::size_t>(std::max<std::int64_t>(0, runtime::roundHalfEven(spare)));
-  line.at(column).text(runtime::blanks(indent)).text(runtime::upperCase(name));
+  text.at(col::name).text(runtime::blanks(indent)).text(runtime::upperCase(name));
 }
 
-void SheetPrinter::poolField(Line& line) const {
+void SheetPrinter::poolField(Text& text) const {
   if (shortLabels_) {
-    line.at(col::poolShort).text(sheet::poolShortLabel);
+    text.at(col::poolShort).text(sheet::poolShortLabel);
   } else {
-    line.at(col::pool).text(sheet::poolLabel);
+    text.at(col::pool).text(sheet::poolLabel);
   }
-  line.number(program_.state.control(cv::poolNumber));
+  text.number(program_.state.control(cv::poolNumber));
 }
 
-void SheetPrinter::heading(int player, int week) {
-  Line line(out_, buffer_);
-  line.at(col::date).text(dateText(program_.state, week));
-  line.at(col::week).text(sheet::weekLabel).number(week);
-  nameField(line, player, col::name);
+void SheetPrinter::heading(Text& text, int player, int week) {
+  text.at(col::date).text(dateText(program_.state, week));
+  text.at(col::week).text(sheet::weekLabel).number(week);
+  nameField(text, player);
   if (shortLabels_) {
-    line.at(col::playerShort).text(sheet::playerShortLabel);
+    text.at(col::playerShort).text(sheet::playerShortLabel);
   } else {
-    line.at(col::player).text(sheet::playerLabel);
+    text.at(col::player).text(sheet::playerLabel);
   }
-  playerField(line, player);
-  poolField(line);
-  line.end();
+  playerField(text, player);
+  poolField(text);
+  text.end();
 }
 
-void SheetPrinter::resultHeading(int week) {
-  Line line(out_, buffer_);
-  line.at(col::date).text(dateText(program_.state, week));
-  line.at(col::week).text(sheet::weekLabel).number(week);
-  line.at(col::resultTitle).text(sheet::resultTitle);
-  poolField(line);
-  line.end();
+void SheetPrinter::resultHeading(Text& text, int week) {
+  text.at(col::date).text(dateText(program_.state, week));
+  text.at(col::week).text(sheet::weekLabel).number(week);
+  text.at(col::resultTitle).text(sheet::resultTitle);
+  poolField(text);
+  text.end();
 }
 
-void SheetPrinter::columnHeading() {
-  Line line(out_, buffer_);
+void SheetPrinter::columnHeading(Text& text) {
   if (shapeOf(layout_).halfPage) {
-    const std::string_view text = points_ ? sheet::halfHeadingWithPoints : sheet::halfHeadingWithoutPoints;
-    line.at(1).text(text).at(col::rightHalf).text(text);
+    const std::string_view heading = points_ ? sheet::halfHeadingWithPoints : sheet::halfHeadingWithoutPoints;
+    text.at(1).text(heading).at(col::rightHalf).text(heading);
   } else {
-    line.at(col::fullPageFirst).text(points_ ? sheet::fullHeadingWithPoints : sheet::fullHeadingWithoutPoints);
+    text.at(col::fullPageFirst).text(points_ ? sheet::fullHeadingWithPoints : sheet::fullHeadingWithoutPoints);
   }
-  line.end();
+  text.end();
 }
 
-void SheetPrinter::halfPageGames(int week, int games) {
+void SheetPrinter::halfPageGames(Text& text, int week, int games) {
   const SharedState& state = program_.state;
   const bool roomy = shapeOf(layout_).roomy;
   const int half = (games + 1) / 2;
   const int away = points_ ? col::awayWithPoints : col::awayWithoutPoints;
   const int home = points_ ? col::homeWithPoints : col::homeWithoutPoints;
   const std::string_view answer = std::string_view(under_).substr(1);
-  auto game = [&](Line& line, int g, int shift) {
-    line.at(1 + shift).text(gameNumber(g)).text(dayLetter(dayCode(state, week, g))).text(answer);
-    line.at(away + shift).text(runtime::left(awayTeamName(state, week, g), kTeamNameWidth));
-    line.at(home + shift).text(runtime::left(homeTeamName(state, week, g), kTeamNameWidth));
+  auto game = [&](int g, int shift) {
+    text.at(1 + shift).text(gameNumber(g)).text(dayLetter(dayCode(state, week, g))).text(answer);
+    text.at(away + shift).text(runtime::left(awayTeamName(state, week, g), kTeamNameWidth));
+    text.at(home + shift).text(runtime::left(homeTeamName(state, week, g), kTeamNameWidth));
   };
   for (int i = 1; i <= half; ++i) {
-    if (roomy) blankLines(1);
-    Line line(out_, buffer_);
-    game(line, i, 0);
-    if (i + half <= games) game(line, i + half, col::halfShift);
-    line.end();
+    if (roomy) text.blankLines(1);
+    game(i, 0);
+    if (i + half <= games) game(i + half, col::halfShift);
+    text.end();
   }
   const int filler = std::max(0, kRowsForFullHeight - half);
-  blankLines(roomy ? 2 * filler + 2 : filler);
+  text.blankLines(roomy ? 2 * filler + 2 : filler);
 }
 
-void SheetPrinter::fullPageGames(int week, int games) {
+void SheetPrinter::fullPageGames(Text& text, int week, int games) {
   const SharedState& state = program_.state;
   for (int g = 1; g <= games; ++g) {
-    blankLines(1);
-    Line line(out_, buffer_);
-    line.at(col::fullPageGame).text(gameNumber(g)).text(sheet::fullGameGap);
-    if (points_) line.text(sheet::fullPointsBlank).text(sheet::fullSeparator);
-    line.text(sheet::fullPickBlank).text(sheet::fullSeparator);
-    line.text(runtime::fixedField(awayTeamName(state, week, g), kTeamNameWidth)).text(sheet::fullAt);
-    line.text(runtime::fixedField(homeTeamName(state, week, g), kTeamNameWidth)).text(sheet::fullSeparator);
-    line.text(dayName(dayCode(state, week, g)));
-    line.end();
+    text.blankLines(1);
+    text.at(col::fullPageGame).text(gameNumber(g)).text(sheet::fullGameGap);
+    if (points_) text.text(sheet::fullPointsBlank).text(sheet::fullSeparator);
+    text.text(sheet::fullPickBlank).text(sheet::fullSeparator);
+    text.text(runtime::fixedField(awayTeamName(state, week, g), kTeamNameWidth)).text(sheet::fullAt);
+    text.text(runtime::fixedField(homeTeamName(state, week, g), kTeamNameWidth)).text(sheet::fullSeparator);
+    text.text(dayName(dayCode(state, week, g)));
+    text.end();
   }
-  blankLines(2 * std::max(0, kGamesForFullHeight - games) + 2);
+  text.blankLines(2 * std::max(0, kGamesForFullHeight - games) + 2);
 }
 
-void SheetPrinter::optionsBlock() {
+void SheetPrinter::optionsBlock(Text& text) {
   const SharedState& state = program_.state;
   const bool mondayNight = state.control(cv::mondayNightTieBreaker) != 0;
   const std::string_view pointsText = mondayNight ? sheet::mondayNightPoints : sheet::tieBreakerPoints;
   if (shapeOf(layout_).resultSheet) {
-    Line(out_, buffer_).text(pointsText).end();
-    blankLines(1);
+    text.text(pointsText).end().blankLines(1);
     return;
   }
   const std::string_view sideOption = mondayNight ? sheet::mondayNightOption : sheet::tieBreakerOption;
   const std::int32_t gamesRight = state.control(cv::gamesRightOption);
   const std::int32_t mondayTie = state.control(cv::mondayTieOption);
-  {
-    Line line(out_, buffer_);
-    line.text(pointsText);
-    if (gamesRight != 0) {
-      line.at(col::sideOption).text(sheet::gamesRightOption);
-    } else if (mondayTie != 0) {
-      line.at(col::sideOption).text(sideOption);
-    }
-    line.end();
+  text.text(pointsText);
+  if (gamesRight != 0) {
+    text.at(col::sideOption).text(sheet::gamesRightOption);
+  } else if (mondayTie != 0) {
+    text.at(col::sideOption).text(sideOption);
   }
-  Line line(out_, buffer_);
-  line.text(sheet::required);
-  if ((gamesRight & mondayTie) != 0) line.at(col::sideOption).text(sideOption);
-  line.end();
+  text.end();
+  text.text(sheet::required);
+  // Bit by bit: both options set (-1) show the side option on the second line.
+  if ((gamesRight & mondayTie) != 0) text.at(col::sideOption).text(sideOption);
+  text.end();
 }
 
-void SheetPrinter::firstGameNotice(int week, int games) {
+void SheetPrinter::firstGameNotice(Text& text, int week, int games) {
   const SharedState& state = program_.state;
   const int day = state.control(cv::firstGameNotice) == -1 ? earliestEarlyDay(state, week, games) : kNoEarlyDay;
   if (day == kNoEarlyDay) {
-    blankLines(1);
+    text.blankLines(1);
     return;
   }
-  Line line(out_, buffer_);
   if (shapeOf(layout_).resultSheet) {
-    line.at(col::resultNotice).text(sheet::resultNoticeStart);
+    text.at(col::resultNotice).text(sheet::resultNoticeStart);
   } else {
-    line.at(col::notice).text(sheet::sendEarly);
+    text.at(col::notice).text(sheet::sendEarly);
   }
-  line.text(sheet::firstGameIsOn).text(' ').text(dayName(day)).text(sheet::noticeEnd);
-  line.end();
+  text.text(sheet::firstGameIsOn).text(' ').text(dayName(day)).text(sheet::noticeEnd).end();
 }
 
-void SheetPrinter::stub(int player, int week, int games) {
-  Line(out_, buffer_).text(sheet::stubTearLine).end();
-  Line(out_, buffer_).text(runtime::repeated('-', kCutLineWidth)).end();
-  blankLines(1);
-  {
-    Line line(out_, buffer_);
-    if (shortLabels_) {
-      line.at(col::stubPlayerShort).text(sheet::playerShortLabel);
-    } else {
-      line.at(col::stubPlayer).text(sheet::playerLabel);
-    }
-    playerField(line, player);
-    line.at(col::stubWeek).text(sheet::weekLabel).number(week);
-    nameField(line, player, col::name);
-    poolField(line);
-    line.end();
+void SheetPrinter::stubHeading(Text& text, int player, int week) {
+  if (shortLabels_) {
+    text.at(col::stubPlayerShort).text(sheet::playerShortLabel);
+  } else {
+    text.at(col::stubPlayer).text(sheet::playerLabel);
   }
-  blankLines(1);
+  playerField(text, player);
+  text.at(col::stubWeek).text(sheet::weekLabel).number(week);
+  nameField(text, player);
+  poolField(text);
+  text.end();
+}
+
+void SheetPrinter::stubGames(Text&& text, int games) {
+  text.blankLines(1);
   const std::size_t columns = games >= kSixthStubColumnFrom ? col::stubColumns.size() : col::stubColumns.size() - 1;
-  {
-    Line line(out_, buffer_);
-    for (std::size_t k = 0; k < columns; ++k) line.at(col::stubColumns[k]).text(hdr_);
-    line.end();
-  }
+  for (std::size_t k = 0; k < columns; ++k) text.at(col::stubColumns[k]).text(hdr_);
+  text.end();
   for (int r = 1; r <= kStubRows; ++r) {
-    blankLines(1);
-    Line line(out_, buffer_);
+    text.blankLines(1);
     for (std::size_t k = 0; k < col::stubColumns.size(); ++k) {
       const int g = kStubRows * static_cast<int>(k) + r;
       if (g > games) break;
-      line.at(col::stubColumns[k]).text(gameNumber(g)).text(under_);
+      text.at(col::stubColumns[k]).text(gameNumber(g)).text(under_);
     }
-    line.end();
+    text.end();
   }
-  blankLines(1);
-  optionsBlock();
+  text.blankLines(1);
+  optionsBlock(text);
 }
 
 bool runPickSheets(Program& program, const PickSheetOptions& options, int layoutNumber, ReportOutput& out) {

@@ -2,7 +2,9 @@
 // The print run of the pick sheets and the game result sheets: every sheet the
 // options call for, two half-page sheets to a printer page, ESC between sheets.
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "picksheets/run_options.h"
@@ -27,24 +29,32 @@ int sheetHeight(int layout);
 class SheetPrinter {
  public:
   SheetPrinter(Program& program, ReportOutput& out, int layout);
+  ~SheetPrinter();
 
   void printSheet(int player, int week);
 
  private:
-  class Line;
+  class Text;
+  // The lines of a week's sheet that are the same for every player.
+  struct WeekBlocks {
+    std::string body;       // from the blank line after the heading to the stub
+    std::string stubTop;    // tear line, dashes and blank line above the stub heading
+    std::string stubGames;  // the stub below its heading
+  };
 
-  void heading(int player, int week);
-  void resultHeading(int week);
-  void columnHeading();
-  void halfPageGames(int week, int games);
-  void fullPageGames(int week, int games);
-  void optionsBlock();
-  void firstGameNotice(int week, int games);
-  void stub(int player, int week, int games);
-  void playerField(Line& line, int player) const;
-  void nameField(Line& line, int player, int column) const;
-  void poolField(Line& line) const;
-  void blankLines(int count);
+  const WeekBlocks& weekBlocks(int week);
+  void heading(Text& text, int player, int week);
+  void resultHeading(Text& text, int week);
+  void columnHeading(Text& text);
+  void halfPageGames(Text& text, int week, int games);
+  void fullPageGames(Text& text, int week, int games);
+  void optionsBlock(Text& text);
+  void firstGameNotice(Text& text, int week, int games);
+  void stubHeading(Text& text, int player, int week);
+  void stubGames(Text&& text, int games);
+  void playerField(Text& text, int player) const;
+  void nameField(Text& text, int player) const;
+  void poolField(Text& text) const;
 
   Program& program_;
   ReportOutput& out_;
@@ -53,7 +63,8 @@ class SheetPrinter {
   bool shortLabels_;
   std::string hdr_;
   std::string under_;
-  std::string buffer_;  // the line being gathered, reused from line to line
+  std::string sheet_;  // the sheet being written, reused from sheet to sheet
+  std::array<std::unique_ptr<WeekBlocks>, kWeeks> weeks_{};
 };
 
 // Prints every sheet of the run on the open report; returns false when the user

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LabelHeights,
                          ::testing::Values(HeightCase{4, "labels_height4.txt"}, HeightCase{5, "labels_height5.txt"},
                                            HeightCase{9, "labels_height9.txt"},
                                            HeightCase{14, "labels_height14.txt"}),
-                         [](const auto& info) { return "Height" + std::to_string(info.param.labelLines); });
+                         [](const auto& testCase) { return "Height" + std::to_string(testCase.param.labelLines); });
 
 TEST(PlayerLabels, DepartmentOrderFromTheHeightField) {
   // A typed order moves on to the height field; 6 over the 9 shown, F10 prints.

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ListCase{"Name", "1", "list_name_order.txt"},
                       ListCase{"DepartmentThenName", "2", "list_dept_order.txt"},
                       ListCase{"PlayerNumber", "3", "list_number_order.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PlayerList, StoresTheOrderAndRefusesOthersWithTheTone) {
   ListRun run;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrinterCase{"LaserJetLegal", 2, 81, "list_laserjet_legal.txt"},
                       PrinterCase{"LaserJetLetterMethod2", 2, 262, "list_laserjet_letter_method2.txt"},
                       PrinterCase{"OtherPrinter", 3, 60, "list_other_printer.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PlayerList, NoActivePlayerGivesHeadingAndCountZero) {
   ListRun run;
@@ -176,6 +176,25 @@ TEST(PlayerList, EscAtThePromptOpensNothing) {
   run.print("\x1b");
   EXPECT_TRUE(run.h.devices.opened.empty());
   EXPECT_EQ(run.h.state.control(cv::listSequence), 2);
+}
+
+TEST(PlayerList, UnknownPrinterTypePaginatesAsSixtyLines) {
+  // A printer type outside 1 to 3 leaves pageLength 0: without a fallback
+  // every player would get a page and a heading of its own.
+  ListRun run(7);
+  run.h.state.printerStrings = testing::printerStringsOfType(1);
+  testing::addFullBlockPlayers(run.h.state, 11);
+  run.h.program.pageLength = 0;
+  testing::expectMatchesFixture(run.print("3"), "list_page_break.txt");
+}
+
+TEST(PlayerList, HighestPlayerNumberBeyondTheTableStopsAtNinetyNine) {
+  ListRun run;
+  testing::addPlayer(run.h.state, {.number = 99, .lastName = "Last", .firstName = "Lou", .middleInitial = "L"});
+  run.h.state.control(cv::highestPlayerNumber) = 150;
+  const std::string out = run.print("3");
+  EXPECT_NE(out.find("\r\n 99   Last Lou L"), std::string::npos) << testing::visible(out);
+  EXPECT_NE(out.find("PLAYER COUNT 1 "), std::string::npos);
 }
 
 // The prompt below the menu, and the screen the list gives back.

@@ -99,7 +99,7 @@ TEST_P(PrintOptionsScreen, ShowsTheTextsOfThePrinterType) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterTypes, PrintOptionsScreen, ::testing::Values(1, 2, 3, 7),
-                         [](const auto& info) { return "Type" + std::to_string(info.param); });
+                         [](const auto& testCase) { return "Type" + std::to_string(testCase.param); });
 
 TEST(PrintOptions, OnlyF10LeavesAndEachDigitIsStoredAtOnce) {
   // Printer type 3: 2 stores heading method 2 (260) and asks again; 1 gives 60;

@@ -10,19 +10,19 @@
 namespace poolsheets::testing {
 
 struct TestPlayer {
-  int number;
-  std::string lastName;
-  std::string firstName;
-  std::string middleInitial;
-  std::string deptCode;
+  int number = 0;
+  std::string lastName{};
+  std::string firstName{};
+  std::string middleInitial{};
+  std::string deptCode{};
   std::int16_t weekPrepaidThrough = 0;
   std::int16_t printIndividually = -1;
-  std::string notes;
-  std::string addressLine1;
-  std::string addressLine2;
-  std::string addressLine3;
-  std::string homePhone;
-  std::string workPhone;
+  std::string notes{};
+  std::string addressLine1{};
+  std::string addressLine2{};
+  std::string addressLine3{};
+  std::string homePhone{};
+  std::string workPhone{};
 };
 
 // Makes the player active with these fields.

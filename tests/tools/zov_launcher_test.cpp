@@ -107,11 +107,11 @@ TEST(ZovLauncher, AProgramThatCannotStartIsReportedOnRow25AndTheLauncherStays) {
     FAIL() << "the launcher should wait for a key after the message";
   } catch (const runtime::KeyScriptEnded&) {
   }
-  const std::string message = l.row(25);
-  EXPECT_NE(message.find("CANNOT START /opt/pool/poolsheets: NO SUCH FILE OR DIRECTORY - PRESS ANY KEY"),
-            std::string::npos)
-      << message;
-  EXPECT_NE(message.find("\x10\x10\x10\x10 CANNOT"), std::string::npos) << message;
+  const std::string message = " CANNOT START /opt/pool/poolsheets: NO SUCH FILE OR DIRECTORY - PRESS ANY KEY ";
+  const int column = runtime::centreColumn(static_cast<int>(message.size()));
+  std::string bar = runtime::blanks(80);
+  bar.replace(static_cast<std::size_t>(column - 1), message.size(), message);
+  EXPECT_EQ(l.row(25), bar);
   EXPECT_EQ(l.attrAt(25, 1), l.reverse());
   EXPECT_EQ(l.attrAt(25, 80), l.reverse());
 
@@ -148,7 +148,9 @@ TEST(ZovLauncher, ALongMessageIsCutButStillAsksForAKey) {
   l.process.failWith = EACCES;
   l.terminal.type("1");
   EXPECT_THROW(l.run(), runtime::KeyScriptEnded);
-  EXPECT_NE(l.row(25).find(" - PRESS ANY KEY \x11\x11\x11\x11"), std::string::npos) << l.row(25);
+  const std::string row = l.row(25);
+  EXPECT_NE(row.find(" CANNOT START ..."), std::string::npos) << row;
+  EXPECT_NE(row.find("/for/ever/poolsheets: PERMISSION DENIED - PRESS ANY KEY "), std::string::npos) << row;
 }
 
 // The state written for real: the file holds the chosen mode afterwards.

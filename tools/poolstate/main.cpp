@@ -72,7 +72,8 @@ int fail(int status, const std::string& message) {
 }
 
 std::string formatError(const std::string& path, const StateFormatError& e) {
-  return path + ": not a state file: " + e.what() + " (" + e.element + " at byte " + std::to_string(e.offset) + ")";
+  // The codec's message names the element and the byte offset already.
+  return path + ": not a usable state file: " + e.what();
 }
 
 // The directory of this executable, where poolsheets and ZOV live beside it.

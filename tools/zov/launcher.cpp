@@ -1,6 +1,7 @@
 #include "zov/launcher.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "runtime/state_file.h"
 #include "runtime/text.h"
@@ -8,9 +9,6 @@
 namespace poolsheets::tools {
 
 namespace {
-
-constexpr char kArrowRight = 16;  // ► in code page 437
-constexpr char kArrowLeft = 17;   // ◄
 
 void setNormal(runtime::Screen& screen, const SharedState& s) {
   screen.setColours(s.normalForeground, s.normalBackground);
@@ -20,17 +18,16 @@ void setReverse(runtime::Screen& screen, const SharedState& s) {
   screen.setColours(s.normalBackground, s.normalForeground);
 }
 
-// A row-25 bar in reverse colours with the message between arrows, in the
-// style of the program's own error messages, until a key is pressed. A long
-// message is cut so that the request for a key always shows.
+// Row 25 is one bar in reverse colours with the message in its middle, as
+// the program shows its own failures, until a key is pressed.
+constexpr std::size_t kLongestMessage = runtime::kColumns - 2;
+constexpr std::string_view kPressAnyKey = " - PRESS ANY KEY";
+
 void showMessage(runtime::Console& console, const SharedState& s, std::string what) {
-  constexpr std::size_t arrows = 4;
-  const std::string suffix = " - PRESS ANY KEY ";
-  // At most 78 characters, so that the bar starts in column 1 or later.
-  const std::size_t room = runtime::kColumns - 2 - 2 * arrows - suffix.size() - 1;
+  // A long message is cut so that the request for a key always shows.
+  const std::size_t room = kLongestMessage - kPressAnyKey.size() - 2;
   if (what.size() > room) what.resize(room);
-  const std::string message =
-      std::string(arrows, kArrowRight) + " " + what + suffix + std::string(arrows, kArrowLeft);
+  const std::string message = " " + what + std::string(kPressAnyKey) + " ";
   auto& screen = console.screen();
   setReverse(screen, s);
   const int column = runtime::centreColumn(static_cast<int>(message.size()));
@@ -42,7 +39,18 @@ void showMessage(runtime::Console& console, const SharedState& s, std::string wh
   setNormal(screen, s);
 }
 
-// The program's own system message words are shown in capitals on row 25.
+// "CANNOT START path: REASON", the path cut from the left when the row is
+// too short for all of it: its end names the program.
+std::string cannotStart(const std::string& program, const std::string& reason) {
+  const std::string head = "CANNOT START ";
+  const std::string tail = ": " + reason;
+  const std::size_t room = kLongestMessage - kPressAnyKey.size() - 2 - head.size() - tail.size();
+  std::string shown = program;
+  if (shown.size() > room) shown = "..." + shown.substr(shown.size() - (room - 3));
+  return head + shown + tail;
+}
+
+// Row 25 speaks in capitals, as the program's own messages do.
 std::string systemWords(int errorNumber) { return runtime::upperCase(std::strerror(errorNumber)); }
 
 }  // namespace
@@ -56,7 +64,7 @@ void drawLauncher(runtime::Screen& screen, const SharedState& s) {
   screen.printAt(1, 1, " POOL" + runtime::printNumber(s.control(cv::poolNumber)));
   const std::string title = kTitle;
   screen.printAt(1, runtime::centreColumn(static_cast<int>(title.size())), title);
-  screen.printAt(1, 72, "WEEK" + runtime::printNumber(s.control(cv::currentWeek)));
+  screen.printAt(1, kWeekColumn, "WEEK" + runtime::printNumber(s.control(cv::currentWeek)));
   screen.printAt(kMaintainRow, kChoiceColumn, kMaintain);
   screen.printAt(kPickSheetsRow, kChoiceColumn, kPickSheets);
   screen.printAt(kOptionRow, kOptionColumn, "Option");
@@ -94,7 +102,7 @@ int runLauncher(SharedState& state, LauncherServices& services) {
     }
     const std::string program = state.programPath + launcher::kProgram;
     const int error = services.process.handOver(program, {services.stateFilePath});
-    showMessage(console, state, "CANNOT START " + program + ": " + systemWords(error));
+    showMessage(console, state, cannotStart(program, systemWords(error)));
   }
 }
 

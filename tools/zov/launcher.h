@@ -22,7 +22,8 @@ struct LauncherServices {
 
 // Screen texts of the launcher, at their rows and columns.
 namespace launcher {
-inline constexpr const char* kTitle = "FOOTBALL POOL";
+inline constexpr const char* kTitle = "FOOTBALL POOL";  // centred on row 1
+inline constexpr int kWeekColumn = 72;
 inline constexpr int kChoiceColumn = 21;
 inline constexpr int kMaintainRow = 4;
 inline constexpr const char* kMaintain = " 1 - Maintain Player Records & Lists";

@@ -64,10 +64,13 @@ int main(int argc, char** argv) {
   } catch (const runtime::StateFileError& e) {
     return refuse(2, e.what());
   } catch (const StateFormatError& e) {
-    return refuse(2, path + ": not a state file: " + e.what() + " (" + e.element + " at byte " +
-                         std::to_string(e.offset) + ")");
+    // The codec's message names the element and the byte offset already.
+    return refuse(2, path + ": not a usable state file: " + e.what());
   }
-  if (state.stateReady != kSet) return refuse(3, path + ": the state is not set up (stateReady is not -1)");
+  // poolsheets would end at once on such a state; say so before it is chosen.
+  if (state.stateReady != kSet)
+    return refuse(3, path + ": the shared state is not set up (stateReady is " + std::to_string(state.stateReady) +
+                         ", not -1)");
 
   try {
     runtime::CursesTerminal::installSignalHandlers();
