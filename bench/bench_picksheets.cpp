@@ -1,6 +1,7 @@
 // A full season of pick sheets (21 weeks of 18 games, 99 players, full page
 // with stub, one copy) into a report file through the options screen, against
-// writing the same bytes to the same file with one buffered write. The peak
+// writing the same bytes to the same file with one buffered write, and with
+// writes of 5000 bytes (the report files' buffer, the floor for any report). The peak
 // resident size is read before and after the season: the run writes sheet by
 // sheet, so printing every sheet of the season must not make it grow.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,23 @@ void BM_PickSheetSeason_OneWrite(benchmark::State& st) {
   st.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_PickSheetSeason_OneWrite)->Unit(benchmark::kMillisecond);
+
+// The floor that report files set: the same bytes through a 5000-byte buffer.
+void BM_PickSheetSeason_Writes5000(benchmark::State& st) {
+  SeasonBench b(kSeasonWeeks);
+  b.printSeason();
+  const std::string bytes = b.contents();
+  for (auto _ : st) {
+    std::FILE* f = std::fopen((b.dir / "PKSHT3.RPT").c_str(), "wb");
+    for (std::size_t at = 0; at < bytes.size(); at += 5000) {
+      std::fwrite(bytes.data() + at, 1, std::min<std::size_t>(5000, bytes.size() - at), f);
+      std::fflush(f);
+    }
+    std::fclose(f);
+  }
+  st.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_PickSheetSeason_Writes5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

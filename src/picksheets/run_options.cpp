@@ -19,7 +19,7 @@ namespace {
 enum class OptionField { Generic, Copies, FromPlayer, ToPlayer, FromWeek, ToWeek };
 
 // The option fields: value at column 25 (reverse colours), label at column 29.
-struct OptionFieldSpec {
+struct OptionFieldEntry {
   OptionField id;
   int row;
   int length;
@@ -27,7 +27,7 @@ struct OptionFieldSpec {
   bool pickSheetsOnly;  // not on the result sheet screen
   bool lookup;          // F9 shows the player name lookup
 };
-constexpr std::array<OptionFieldSpec, 6> kOptionFields{{
+constexpr std::array<OptionFieldEntry, 6> kOptionFields{{
     {OptionField::Generic, 4, 1, "Generic Pick Sheets", true, false},
     {OptionField::Copies, 7, 2, "# of Pick Sheets Per Week", true, false},
     {OptionField::FromPlayer, 10, 2, "Enter From Player #  (Press F9 to Lookup Player #)", true, true},
@@ -36,7 +36,7 @@ constexpr std::array<OptionFieldSpec, 6> kOptionFields{{
     {OptionField::ToWeek, 17, 2, "Enter To Week #", false, false},
 }};
 
-const OptionFieldSpec& specOf(OptionField id) { return kOptionFields[static_cast<std::size_t>(id)]; }
+const OptionFieldEntry& entryOf(OptionField id) { return kOptionFields[static_cast<std::size_t>(id)]; }
 
 constexpr int kValueColumn = 25;
 constexpr int kLabelColumn = 29;
@@ -93,7 +93,7 @@ class OptionsScreen {
   bool inRange(OptionField f, std::int64_t value) const;
 
   void draw();
-  void drawValue(const OptionFieldSpec& spec);
+  void drawValue(const OptionFieldEntry& entry);
   std::string storedText(OptionField f);
   std::string edit(OptionField f, const std::string& text);
   std::string askYesNo(int row, int column);
@@ -162,15 +162,15 @@ std::string OptionsScreen::storedText(OptionField f) {
   return runtime::plainNumber(valueOf(f));
 }
 
-void OptionsScreen::drawValue(const OptionFieldSpec& spec) {
+void OptionsScreen::drawValue(const OptionFieldEntry& entry) {
   auto& screen = program_.screen();
-  std::string text = storedText(spec.id);
+  std::string text = storedText(entry.id);
   // A one-digit number keeps the two-column box.
-  if (spec.length == 2 && text.size() < 2) text += ' ';
+  if (entry.length == 2 && text.size() < 2) text += ' ';
   setReverseColours(program_);
-  screen.printAt(spec.row, kValueColumn, text);
+  screen.printAt(entry.row, kValueColumn, text);
   setNormalColours(program_);
-  screen.printAt(spec.row, kLabelColumn, spec.label);
+  screen.printAt(entry.row, kLabelColumn, entry.label);
 }
 
 void OptionsScreen::draw() {
@@ -183,24 +183,24 @@ void OptionsScreen::draw() {
   setNormalColours(program_);
   screen.printAt(kStatusRow, kContinueColumn, screen_text::continueKey);
   screen.printAt(kStatusRow, kExitColumn, screen_text::exitKey);
-  for (const auto& spec : kOptionFields) {
-    if (spec.pickSheetsOnly && resultSheets()) continue;
-    if (spec.id == OptionField::Generic) screen.printAt(spec.row, kYesNoColumn, screen_text::yesNo);
-    drawValue(spec);
-    if (spec.id == OptionField::Generic) screen.printAt(kGenericNoteRow, kGenericNoteColumn, screen_text::genericNote);
+  for (const auto& entry : kOptionFields) {
+    if (entry.pickSheetsOnly && resultSheets()) continue;
+    if (entry.id == OptionField::Generic) screen.printAt(entry.row, kYesNoColumn, screen_text::yesNo);
+    drawValue(entry);
+    if (entry.id == OptionField::Generic) screen.printAt(kGenericNoteRow, kGenericNoteColumn, screen_text::genericNote);
   }
 }
 
 std::string OptionsScreen::edit(OptionField f, const std::string& text) {
-  const OptionFieldSpec& spec = specOf(f);
+  const OptionFieldEntry& entry = entryOf(f);
   const int type = f == OptionField::Generic ? kFieldTypeYesNo : kFieldTypeDigits;
-  if (spec.lookup) {
-    return askField(program_, {.row = spec.row, .column = kValueColumn, .length = spec.length, .type = type,
+  if (entry.lookup) {
+    return askField(program_, {.row = entry.row, .column = kValueColumn, .length = entry.length, .type = type,
                                .text = text,
                                .keys = {EndKey::Enter, EndKey::Down, EndKey::Up, EndKey::F10, EndKey::Esc, EndKey::F9},
                                .autoAccept = false, .keepHighlight = true});
   }
-  return askField(program_, {.row = spec.row, .column = kValueColumn, .length = spec.length, .type = type,
+  return askField(program_, {.row = entry.row, .column = kValueColumn, .length = entry.length, .type = type,
                              .text = text, .keys = {EndKey::Enter, EndKey::Down, EndKey::Up, EndKey::F10, EndKey::Esc},
                              .autoAccept = false, .keepHighlight = true});
 }
@@ -224,7 +224,7 @@ void OptionsScreen::run() {
   for (;;) {
     const std::string answer = edit(field, text);
     const KeyFlags& keys = state_.keyFlags;
-    if (specOf(field).lookup && pressed(keys, EndKey::F9)) {
+    if (entryOf(field).lookup && pressed(keys, EndKey::F9)) {
       playerNameLookup(program_);
       draw();
       text = storedText(field);

@@ -169,8 +169,9 @@ SheetPrinter::~SheetPrinter() = default;
 // A sheet is the same for every player but for its two name lines, so the
 // rest is laid out once per week of the run (at most 21 weeks).
 const SheetPrinter::WeekBlocks& SheetPrinter::weekBlocks(int week) {
-  auto& blocks = weeks_[week];
-  if (blocks) return *blocks;
+  const bool inTable = week >= 0 && week < kWeeks;
+  auto& blocks = inTable ? weeks_[static_cast<std::size_t>(week)] : otherWeek_;
+  if (blocks && inTable) return *blocks;
   blocks = std::make_unique<WeekBlocks>();
   const LayoutShape& shape = shapeOf(layout_);
   const int games = gamesInWeek(program_.state, week);
@@ -212,9 +213,13 @@ void SheetPrinter::printSheet(int player, int week) {
     stubHeading(text, player, week);
     sheet_ += blocks.stubGames;
   }
-  // The sheet goes out as its exact bytes; it ends with a line end, so the
-  // report's column is at the line start before and after it.
-  out_.writePrinterString(sheet_);
+  // Line by line through the report, so that its column and its line
+  // handling stay true; every line of the sheet ends with a line end.
+  std::string_view lines = sheet_;
+  for (std::size_t end; (end = lines.find("\r\n")) != std::string_view::npos; lines.remove_prefix(end + 2)) {
+    out_.writeText(lines.substr(0, end));
+    out_.endLine();
+  }
 }
 
 void SheetPrinter::playerField(Text& text, int player) const {
@@ -395,7 +400,8 @@ bool runPickSheets(Program& program, const PickSheetOptions& options, int layout
   SheetPrinter printer(program, out, layoutNumber);
   int halfSheetCounter = 0;
 
-  // Weeks outside the season as far as the schedule holds it are not printed.
+  // Only weeks of the season are printed: 1 to control value 4, at most the
+  // schedule's 21 (a default from-week may lie outside).
   const int firstWeek = std::max(options.fromWeek, 1);
   const int lastWeek = std::min(options.toWeek, weeksInSeason(state));
   const bool perPlayer = !shape.resultSheet && !options.isGeneric();

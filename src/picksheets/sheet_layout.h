@@ -65,6 +65,7 @@ class SheetPrinter {
   std::string under_;
   std::string sheet_;  // the sheet being written, reused from sheet to sheet
   std::array<std::unique_ptr<WeekBlocks>, kWeeks> weeks_{};
+  std::unique_ptr<WeekBlocks> otherWeek_;  // a week outside the schedule, laid out each time
 };
 
 // Prints every sheet of the run on the open report; returns false when the user

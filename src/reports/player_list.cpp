@@ -42,7 +42,7 @@ constexpr Placed kHeadingColumnTitles[] = {{46, "PAID"}, {51, "PRINT"}};
 constexpr Placed kHeadingColumnNames[] = {{3, "#"}, {40, "DEPT"}, {46, "THRU"}, {51, "INDVL"}, {57, "NOTES"}};
 constexpr Placed kListTitle{30, "P L A Y E R   L I S T"};
 constexpr Placed kWeekLabel{71, "WEEK"};
-constexpr Placed kDateColumn{71, ""};
+constexpr int kDateColumn = 71;
 constexpr Placed kPageLabel{71, "PAGE"};
 constexpr std::string_view kPoolLabel = "POOL";
 
@@ -169,7 +169,7 @@ class PlayerListReport {
     out_.writeNumber(state_.control(cv::currentWeek));
     line();
 
-    put(kDateColumn);
+    out_.tabTo(kDateColumn);
     out_.writeText(shortDate(program_.rt.clock.today()));
     line();
 

@@ -21,8 +21,9 @@ bool isLegalPageLength(int pageLength) { return pageLength == 81 || pageLength =
 
 ReportOutput::ReportOutput(Program& program) : program_(program) {}
 
-// A report left by an exception (the program is ending) drops its channel
-// without closing strings: the trap that ended it must not be entered again.
+// A report left by an exception (the program is ending) drops its channel and
+// any unfinished line without closing strings: the trap that ended it must not
+// be entered again.
 ReportOutput::~ReportOutput() = default;
 
 void ReportOutput::openReport(std::string_view fileName) {
@@ -34,6 +35,7 @@ void ReportOutput::openReport(std::string_view fileName) {
     destination_ = state.sharedTexts[text::reportDirectory] + std::string(fileName);
     channel_ = program_.rt.devices.openReportFile(destination_);
   }
+  pending_.clear();
   column_ = 1;
   lineWidth_ = kStreamWidth;
   linesOnPage = 0;
@@ -53,6 +55,8 @@ void ReportOutput::announcePrinting() {
 
   writePrinterString(program_.state.printerString(ps::startOfReport));
   writeText(" ");
+  // Sent now, under the attention message, rather than with the first line end.
+  flushLine();
 
   screen.locate(runtime::kRows, 1);
   setNormalColours(program_);
@@ -77,7 +81,7 @@ void ReportOutput::sendPageSetup() {
 void ReportOutput::tabTo(int column) {
   if (column_ > column) endLine();
   if (column_ < column) {
-    emit(runtime::blanks(static_cast<std::size_t>(column - column_)));
+    pending_.append(static_cast<std::size_t>(column - column_), ' ');
     column_ = column;
   }
 }
@@ -95,6 +99,7 @@ void ReportOutput::writeNumber(std::int64_t value) { writeText(runtime::printNum
 void ReportOutput::endLine() {
   emit("\r\n");
   column_ = 1;
+  flushLine();
 }
 
 void ReportOutput::writePrinterString(std::string_view bytes) {
@@ -120,10 +125,19 @@ void ReportOutput::closeReport(bool withFormFeed) {
 
 void ReportOutput::close() {
   if (!channel_) return;
+  flushLine();
   channel_->close();
   channel_.reset();
 }
 
-void ReportOutput::emit(std::string_view bytes) { channel_->write(bytes); }
+void ReportOutput::emit(std::string_view bytes) { pending_.append(bytes); }
+
+void ReportOutput::flushLine() {
+  if (pending_.empty()) return;
+  // A failed write is retried inside the channel until it is taken, so the
+  // line is whole on the destination when this returns.
+  channel_->write(pending_);
+  pending_.clear();
+}
 
 }  // namespace poolsheets

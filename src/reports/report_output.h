@@ -56,10 +56,14 @@ class ReportOutput {
 
  private:
   void emit(std::string_view bytes);
+  // Sends the bytes gathered since the last line end to the channel.
+  void flushLine();
 
   Program& program_;
   std::unique_ptr<runtime::OutputChannel> channel_;
   std::string destination_;
+  // The line being built: a report goes to its channel one line at a time.
+  std::string pending_;
   int column_ = 1;
   int lineWidth_ = 80;
 };

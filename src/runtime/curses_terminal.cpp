@@ -317,6 +317,9 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
   scrollok(stdscr, FALSE);
   if (has_colors()) {
     start_color();
+    // Pair 0 is the terminal's own colours: the cells outside the 80x25 and
+    // the notice show in them, and going back to them costs the fewest bytes.
+    use_default_colors();
     state_->colour = true;
     state_->brightColours = COLORS >= 16 && COLOR_PAIRS > 16 * 8;
   }

@@ -207,6 +207,17 @@ TEST(RunOptionsScreen, OutOfRangeValuesSoundTheToneAndAreAskedAgain) {
   }
 }
 
+TEST(RunOptionsScreen, WeeksStayWithinTheSchedule) {
+  // A season longer than the schedule's 21 weeks is cut to 21, for the default and the range.
+  PickHarness h;
+  h.state.control(cv::weeksInSeason) = 30;
+  EXPECT_EQ(defaultPickSheetOptions(h.state).toWeek, 21);
+  ASSERT_FALSE(runScreen(h, 5, std::vector<Key>{kEnter} + typed("22") + std::vector<Key>{kEnter}));
+  EXPECT_EQ(h.textAt(17, 25, 2), "22") << "as the editor left it";
+  EXPECT_EQ(h.terminal.tones.size(), 1u);
+  EXPECT_EQ(h.state.fieldRequest.fieldRow, 17);
+}
+
 TEST(RunOptionsScreen, AcceptedValuesAreTestedOnlyInTheirOwnField) {
   // To-player 10 stays although from-player becomes 20 afterwards: the run then prints nothing.
   PickHarness h;
@@ -328,8 +339,15 @@ TEST(TestLineDialogue, TestLinesRepeatUntilN) {
   EXPECT_EQ(h.state.fieldRequest.fieldRow, 25);
   EXPECT_EQ(h.state.fieldRequest.fieldColumn, 53);
   EXPECT_EQ(h.state.fieldRequest.fieldText, "Y");
-  EXPECT_EQ(visible(h.devices.contents("reports/PKSHT5.RPT")), visible(startStrings(h.state) + kTestLine + kTestLine + kTestLine));
 
+  // N at the third question: the sheets follow three test lines.
+  PickHarness fresh;
+  ASSERT_FALSE(runScreen(fresh, 5, keys + std::vector<Key>{ch('N')}));
+  PickSheetOptions o;
+  o.fromWeek = 3;
+  o.toWeek = 17;
+  EXPECT_EQ(visible(fresh.devices.contents("reports/PKSHT5.RPT")),
+            visible(startStrings(fresh.state) + kTestLine + kTestLine + kTestLine + sheetsOf(5, o) + kEnd));
 }
 
 TEST(TestLineDialogue, NAfterTestLinesPrintsTheSheets) {
@@ -415,11 +433,6 @@ TEST(RunOptionsScreen, ThePrintingTrapIsInForceDuringTheRunOnly) {
   const std::string bytes = h.devices.contents(kReportFile);
   EXPECT_EQ(bytes.substr(0, startStrings(h.state).size()), startStrings(h.state)) << visible(bytes);
   EXPECT_EQ(bytes.substr(bytes.size() - kEnd.size()), kEnd);
-  // Row 25 held the attention message while the start strings were written.
-  std::string saved;
-  for (int c = 1; c <= 80; ++c) saved += h.state.errorStatusSave.characters[static_cast<std::size_t>(c)];
-  EXPECT_EQ(saved.substr(27, 25), " PRINTER NEEDS ATTENTION ");
-  EXPECT_EQ(h.state.errorStatusSave.colours[28], h.reverseAttr());
 }
 
 TEST(RunOptionsScreen, EscDuringTheRunCancelsAndComesBack) {

@@ -15,7 +15,11 @@ struct OpenReport {
     h.state.printerStrings = testing::printerStringsOfType(2);
     out.openReport("TEST.RPT");
   }
-  std::string printed() const { return h.devices.contents("LPT1:"); }
+  // Everything written so far (closing the stream sends a line not yet ended).
+  std::string printed() {
+    out.close();
+    return h.devices.contents("LPT1:");
+  }
   Harness h;
   ReportOutput out{h.program};
 };

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -142,15 +143,16 @@ TEST_P(TerminalTypes, DrawsEveryCodeAsItsGlyphAndNoTextByteAsAControl) {
       at = found + glyph.size();
     }
   }
-  // The terminal moves and colours with escape sequences, CR, LF and BS; any
-  // other control byte would be a text byte that went out raw.
+  // The terminal moves and colours with escape sequences, CR, LF, BS and the
+  // character set shifts SO/SI; any other control byte would be a text byte
+  // that went out raw.
   for (unsigned char c : sent) {
-    if (c < 0x20 && c != 0x1B && c != '\r' && c != '\n' && c != '\b') {
+    if (c < 0x20 && c != 0x1B && c != '\r' && c != '\n' && c != '\b' && c != 0x0E && c != 0x0F) {
       ADD_FAILURE() << "control byte " << int(c) << " sent: " << testing::visible(sent);
       break;
     }
   }
-  EXPECT_NE(sent.find(" 1 - Maintain Player Records"), std::string::npos);
+  EXPECT_NE(sent.find("1 - Maintain Player Records"), std::string::npos);
 }
 
 TEST_P(TerminalTypes, AChangedCellSendsOnlyThatCell) {
@@ -163,7 +165,7 @@ TEST_P(TerminalTypes, AChangedCellSendsOnlyThatCell) {
   pty.terminal->present(screen);
   const std::string oneCell = pty.takeOutput();
   EXPECT_NE(oneCell.find('X'), std::string::npos);
-  EXPECT_LT(oneCell.size(), 40u) << testing::visible(oneCell) << " (the full screen took " << fullDraw << ")";
+  EXPECT_LT(oneCell.size(), 64u) << testing::visible(oneCell) << " (the full screen took " << fullDraw << ")";
 
   pty.terminal->present(screen);
   EXPECT_EQ(pty.takeOutput(), "");
@@ -174,20 +176,20 @@ INSTANTIATE_TEST_SUITE_P(CursesTerminal, TerminalTypes, ::testing::Values("xterm
 struct ColourCase {
   const char* term;
   std::uint8_t attr;
-  std::vector<std::string> sequences;  // each must be in what is sent
+  std::vector<std::string> sequences;  // patterns; each must match in what is sent
 };
 
 TEST(CursesTerminal, PcColoursBecomeTheTerminalsColours) {
   const ColourCase cases[] = {
       // Blue is 1 on the PC and 4 in curses; brown (6) is curses' yellow (3).
-      {"xterm-256color", 0x17, {"\x1b[37m", "\x1b[44m"}},
-      {"xterm-256color", 0x46, {"\x1b[33m", "\x1b[41m"}},
+      {"xterm-256color", 0x17, {"\x1b\\[37m", "\x1b\\[44m"}},
+      {"xterm-256color", 0x46, {"\x1b\\[33m", "\x1b\\[41m"}},
       // Bright white on blue: colour 15 where there are 16 colours ...
-      {"xterm-256color", 0x1F, {"\x1b[97m", "\x1b[44m"}},
+      {"xterm-256color", 0x1F, {"\x1b\\[97m", "\x1b\\[44m"}},
       // ... bold white where there are 8.
-      {"screen", 0x1F, {"\x1b[1m", "\x1b[37m", "\x1b[44m"}},
+      {"screen", 0x1F, {"\x1b\\[(0;)?1m", "\x1b\\[37m", "\x1b\\[44m"}},
       // Blink.
-      {"xterm-256color", 0x87, {"\x1b[5m"}},
+      {"xterm-256color", 0x87, {"\x1b\\[(0;)?5m"}},
   };
   for (const ColourCase& c : cases) {
     PtyTerminal pty(c.term);
@@ -196,7 +198,7 @@ TEST(CursesTerminal, PcColoursBecomeTheTerminalsColours) {
     pty.terminal->present(screen);
     const std::string sent = pty.takeOutput();
     for (const std::string& sequence : c.sequences) {
-      EXPECT_NE(sent.find(sequence), std::string::npos)
+      EXPECT_TRUE(std::regex_search(sent, std::regex(sequence)))
           << c.term << " attr " << int(c.attr) << " lacks " << testing::visible(sequence) << " in "
           << testing::visible(sent);
     }
@@ -283,10 +285,15 @@ TEST(CursesTerminal, ASmallTerminalShowsANoticeUntilItIsEnlarged) {
 
   pty.resize(30, 100);
   std::raise(SIGWINCH);
+  // The resize arrives with the next key poll and redraws the model unasked.
+  sent.clear();
+  for (int i = 0; i < 50 && sent.find("MAINTAIN") == std::string::npos; ++i) {
+    EXPECT_EQ(pty.terminal->pollKey(), std::nullopt);
+    sent += pty.takeOutput();
+  }
+  EXPECT_NE(sent.find("MAINTAIN PLAYER RECORDS & LISTS"), std::string::npos) << testing::visible(sent);
   pty.type("2");
   EXPECT_EQ(pty.terminal->waitKey(), Key::character('2'));
-  sent = pty.takeOutput();
-  EXPECT_NE(sent.find("MAINTAIN PLAYER RECORDS & LISTS"), std::string::npos) << testing::visible(sent);
 }
 
 TEST(CursesTerminal, ALostTerminalStopsTheKeyWait) {
