@@ -107,6 +107,13 @@ struct CursesTerminal::State {
   void placeCursor(const Screen& screen);
   void redrawAll();
   void checkStop() const;
+  // A control string of its own, past ncurses (whose putp writes to stdout,
+  // not to this terminal). Only strings without padding go this way.
+  void sendControl(const char* control) {
+    if (control == nullptr) return;
+    std::fputs(control, out);
+    std::fflush(out);
+  }
   void checkLost();
   std::optional<Key> readKey(int timeoutMs);
 };
@@ -205,7 +212,7 @@ void CursesTerminal::State::placeCursor(const Screen& model) {
   // Terminals that know DECSCUSR get the PC's blinking block or underline.
   const int style = block ? 1 : 3;
   if (setCursorStyle != nullptr && cursorStyle != style) {
-    putp(tiparm(setCursorStyle, style));
+    sendControl(tiparm(setCursorStyle, style));
     cursorStyle = style;
   }
   leaveok(stdscr, FALSE);
@@ -309,6 +316,7 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
     throw std::runtime_error("cannot use the terminal (is TERM set to a terminal type this system knows?)");
   }
   set_term(state_->screen);
+  set_escdelay(25);  // again for this screen, whatever the environment's ESCDELAY says
   raw();
   noecho();
   nonl();  // Enter then arrives as 13, as on the PC
@@ -361,7 +369,7 @@ void CursesTerminal::tone(int /*frequency*/, int /*ticks*/) {
 void CursesTerminal::restore() {
   State& s = *state_;
   if (!s.active) return;
-  if (s.cursorStyle != -1 && s.resetCursorStyle != nullptr) putp(s.resetCursorStyle);
+  if (s.cursorStyle != -1 && s.resetCursorStyle != nullptr) s.sendControl(s.resetCursorStyle);
   endwin();
   std::fflush(s.out);
   s.active = false;

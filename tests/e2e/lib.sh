@@ -5,7 +5,14 @@ E2E_BIN=${1:?bin dir}
 E2E_SOCKET="poolsheets-e2e-$$"
 E2E_SESSION="e2e"
 E2E_TMP=$(mktemp -d)
-e2e_cleanup() { tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1; rm -rf "$E2E_TMP"; }
+E2E_SOCKETS=()
+e2e_cleanup() {
+  local socket
+  for socket in "$E2E_SOCKET" "${E2E_SOCKETS[@]}"; do
+    tmux -L "$socket" kill-server >/dev/null 2>&1 || true
+  done
+  rm -rf "$E2E_TMP"
+}
 trap e2e_cleanup EXIT
 
 e2e_fail() { echo "FAIL: $*" >&2; echo "--- screen:" >&2; e2e_capture >&2 || true; exit 1; }
@@ -19,6 +26,14 @@ e2e_start() {
 }
 
 e2e_capture() { tmux -L "$E2E_SOCKET" capture-pane -p -t "$E2E_SESSION"; }
+
+# Closes the pane and its terminal (the program in it gets SIGHUP). The next
+# e2e_start uses a server of its own, so nothing waits for this one to go.
+e2e_stop() {
+  tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1 || true
+  E2E_SOCKETS+=("$E2E_SOCKET")
+  E2E_SOCKET="poolsheets-e2e-$$-${#E2E_SOCKETS[@]}"
+}
 
 # Waits (up to ${2:-10} seconds) until the screen shows the text.
 e2e_wait() {
@@ -42,3 +57,33 @@ e2e_wait_gone() {
 
 # tmux send-keys names (Escape, Enter, F10, Up, ...) or -l 'literal text'.
 e2e_keys() { tmux -L "$E2E_SOCKET" send-keys -t "$E2E_SESSION" "$@"; }
+
+# Waits until the command in the pane has ended; prints its exit status.
+e2e_exit_status() {
+  local limit=${1:-10} i status
+  for ((i = 0; i < limit * 20; i++)); do
+    status=$(e2e_capture | sed -n 's/^\[exit \([0-9]*\)\]$/\1/p' | tail -1)
+    if [ -n "$status" ]; then echo "$status"; return 0; fi
+    sleep 0.05
+  done
+  e2e_fail "the program did not end"
+}
+
+# The pid of the named program running in the pane (a child of the pane's shell).
+e2e_program_pid() {
+  local name=$1 shell pid
+  shell=$(tmux -L "$E2E_SOCKET" display-message -p -t "$E2E_SESSION" '#{pane_pid}')
+  pid=$(pgrep -P "$shell" -x "$name" | head -1)
+  [ -n "$pid" ] || e2e_fail "$name is not running"
+  echo "$pid"
+}
+
+# A new set-up state file (poolstate new FILE ARGS...).
+e2e_new_state() {
+  "$E2E_BIN/poolstate" new "$@" >/dev/null || e2e_fail "poolstate new $*"
+}
+
+# The state as poolstate shows it, without the line that names the file.
+e2e_state_view() { "$E2E_BIN/poolstate" show --json "$1" | grep -v '"file":'; }
+
+e2e_expect_eq() { [ "$1" == "$2" ] || e2e_fail "$3: expected '$2', got '$1'"; }
