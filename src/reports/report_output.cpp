@@ -103,7 +103,12 @@ void ReportOutput::endLine() {
 }
 
 void ReportOutput::writePrinterString(std::string_view bytes) {
-  if (!bytes.empty()) emit(bytes);
+  if (bytes.empty()) return;
+  emit(bytes);
+  // Control strings reach the printer at once: a page setup or a form feed acts
+  // before the screen asks the next question, and a printer that is not ready
+  // is found while the message that belongs to those bytes is shown.
+  flushLine();
 }
 
 void ReportOutput::pageBreak() { writePrinterString(program_.state.printerString(ps::formFeed)); }

@@ -345,14 +345,16 @@ TEST(StartUp, RunModeTwoGivesThePickSheetMenuAndAnyOtherThePlayerMenu) {
 
 TEST(StartUp, ArmsTheMainTrapForAsLongAsTheProgramRuns) {
   Harness h;
-  runtime::ErrorTrap* armedWhileWaiting = nullptr;
-  h.console.setIdleHook([&] { armedWhileWaiting = h.traps.armed(); });
+  // Looked at while start-up waits: the trap lives in start-up's own frame.
+  bool mainTrapArmedWhileWaiting = false;
+  h.console.setIdleHook(
+      [&] { mainTrapArmedWhileWaiting = dynamic_cast<MainErrorTrap*>(h.traps.armed()) != nullptr; });
   h.program.pageLength = 7;
   h.state.printerType = 2;
   h.state.control(cv::paperSize) = 2;
   h.state.control(cv::headingMethod) = 2;
   runUntilKeysEnd(h, startUp);
-  EXPECT_NE(dynamic_cast<MainErrorTrap*>(armedWhileWaiting), nullptr);
+  EXPECT_TRUE(mainTrapArmedWhileWaiting);
   EXPECT_EQ(h.program.pageLength, 281);
   // Unwinding out of start-up leaves no trap pointing at a finished start-up.
   EXPECT_EQ(h.traps.armed(), nullptr);
