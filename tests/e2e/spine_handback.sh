@@ -43,4 +43,16 @@ e2e_wait " 1 - Maintain Player Records & Lists"
 e2e_keys Escape
 e2e_expect_eq "$(e2e_exit_status)" 0 "ZOV's exit status"
 cmp "$state" "$E2E_TMP/first.state" || e2e_fail "a second identical round trip changed the file"
+
+# Once the editor's request is the menu's own, starting on the handed-back file
+# and leaving at once gives the suite back exactly the bytes it handed over.
+e2e_stop
+cp "$state" "$E2E_TMP/before.state"
+e2e_start "$E2E_BIN/poolsheets" "$state"
+e2e_wait "PRINT PLAYER PICK SHEETS"
+e2e_keys Escape
+e2e_wait " 1 - Maintain Player Records & Lists"
+e2e_keys Escape
+e2e_expect_eq "$(e2e_exit_status)" 0 "ZOV's exit status"
+cmp "$state" "$E2E_TMP/before.state" || e2e_fail "start and ESC changed the state file"
 echo "ok"
