@@ -32,7 +32,9 @@ bool confirmPlayerDelete(Program& program) {
                                                 .text = "N",
                                                 .keys = {EndKey::Enter},
                                                 .autoAccept = true});
-  if (answer == "N") {
+  // Only a typed Y deletes: Ctrl+End can blank the answer, and an empty
+  // answer accepted with Enter must keep the player.
+  if (answer != "Y") {
     restoreStatusLine(program, program.state.promptStatusSave);
     return false;
   }

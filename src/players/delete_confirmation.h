@@ -6,8 +6,9 @@
 namespace poolsheets {
 
 // Asks about program.currentPlayerNumber. Yes: the record and the player's
-// picks and entries are cleared, the question stays on row 25, true. No (N or
-// Enter): row 25 shows again what it showed before, false.
+// picks and entries are cleared, the question stays on row 25, true. Any other
+// answer (N, Enter, or an answer blanked with Ctrl+End): row 25 shows again
+// what it showed before, false.
 bool confirmPlayerDelete(Program& program);
 
 }  // namespace poolsheets

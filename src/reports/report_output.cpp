@@ -88,8 +88,11 @@ void ReportOutput::tabTo(int column) {
 
 void ReportOutput::writeText(std::string_view text) {
   if (text.empty()) return;
-  // A text that would run past the line width starts a new line first.
-  if (column_ > 1 && column_ - 1 + static_cast<int>(text.size()) > lineWidth_) endLine();
+  // A text that would run past the line width starts a new line first; width
+  // 255 is the stream's "no width" and never breaks a line.
+  if (lineWidth_ != kUnlimitedWidth && column_ > 1 && column_ - 1 + static_cast<int>(text.size()) > lineWidth_) {
+    endLine();
+  }
   emit(text);
   column_ += static_cast<int>(text.size());
 }

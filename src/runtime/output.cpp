@@ -147,7 +147,8 @@ class PrinterChannel : public OutputChannel {
     closed_ = true;
     if (isSpooler_) {
       closeQuietly(fd_);
-      if (auto failure = finishSpooler()) fail(*failure);
+      // A retry after a timeout waits for the same job again.
+      while (auto failure = finishSpooler()) fail(*failure);
       return;
     }
     const int fd = fd_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player_fixtures.h"
+#include "runtime/keys.h"
 #include "support/harness.h"
 
 namespace poolsheets {
@@ -73,6 +74,18 @@ TEST_F(DeleteConfirmation, NoRestoresRow25ExactlyAndKeepsTheRecord) {
     EXPECT_EQ(h.state.promptStatusSave.colours[40], 0x9E);
     EXPECT_EQ(h.state.errorStatusSave.characters[1], "E");  // the error traps' save is not used
   }
+}
+
+// Ctrl+End blanks the answer; Enter then returns an empty text, which must not
+// count as a yes: only a typed Y deletes.
+TEST_F(DeleteConfirmation, ABlankedAnswerKeepsThePlayer) {
+  const std::string record = recordBytes(h.state, 6);
+  h.pressScan(runtime::scan::CtrlEnd);
+  h.type("\r");
+  EXPECT_FALSE(ask());
+  EXPECT_TRUE(isActivePlayer(h.state, 6));
+  EXPECT_EQ(recordBytes(h.state, 6), record);
+  EXPECT_EQ(row25(), before);
 }
 
 TEST_F(DeleteConfirmation, YesClearsTheRecordAndLeavesTheQuestionShown) {

@@ -64,6 +64,13 @@ TEST(ReportOutput, ATextThatWouldPassColumnEightyStartsANewLine) {
   wide.out.writeText(std::string(100, 'w'));
   EXPECT_EQ(wide.printed(), std::string(70, ' ') + std::string(100, 'w'));
   EXPECT_EQ(wide.out.column(), 171);
+
+  // Width 255 means no automatic line breaks at all, not a break at column 255.
+  OpenReport unlimited;
+  unlimited.out.setUnlimitedWidth();
+  unlimited.out.tabTo(200);
+  unlimited.out.writeText(std::string(100, 'u'));
+  EXPECT_EQ(unlimited.printed(), std::string(199, ' ') + std::string(100, 'u'));
 }
 
 TEST(ReportOutput, PrinterOrReportFile) {

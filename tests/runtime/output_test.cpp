@@ -242,6 +242,21 @@ TEST_F(SystemOutputTest, FailingSpoolerIsReportedAtClose) {
       << outcome.unhandled->systemMessage;
 }
 
+// A spooler still busy after the timeout is a device timeout; the retry waits
+// for it again, so a job that then fails is still reported.
+TEST_F(SystemOutputTest, SlowSpoolerIsWaitedForAgainOnRetry) {
+  devices.setPrinterTimeout(1);
+  const std::string script = dir / "slow.sh";
+  writeFile(script, "#!/bin/sh\ncat > /dev/null\nsleep 2\nexit 4\n");
+  chmod(script.c_str(), 0755);
+  ScriptedTrap trap(10);
+  const auto outcome = printToLpt1("|" + script, "x", trap);
+  ASSERT_GE(trap.seen.size(), 2u);
+  EXPECT_EQ(trap.seen.front().number, error::DeviceTimeout);
+  EXPECT_EQ(trap.seen.back().number, error::DeviceIoError);
+  EXPECT_NE(trap.seen.back().systemMessage.find("exit status 4"), std::string::npos) << trap.seen.back().systemMessage;
+}
+
 // A file size limit makes a real write stop part-way, as a full disk would.
 class FileSizeLimit {
  public:
