@@ -22,6 +22,7 @@
 #include "runtime/state_file.h"
 #include "state/program.h"
 #include "state/shared_state.h"
+#include "state/idle_save.h"
 #include "state/start_up.h"
 #include "state/state_codec.h"
 #include "state/state_keeper.h"
@@ -105,7 +106,8 @@ int run(const std::string& path) {
     Program program{state, rt};
     program.stateFilePath = path;
     program.writeState = [&keeper, &state] { keeper.save(state); };
-    console.setIdleHook([&keeper, &state] { keeper.saveIfChanged(state); });
+    IdleSave idleSave(program, keeper);
+    console.setIdleHook([&idleSave] { idleSave(); });
     startUp(program);
     // startUp leaves only through hand-back or an exception.
     saveFailure = finalSave(keeper, state);

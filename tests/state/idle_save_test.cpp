@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/state_file.h"
+#include "state/idle_save.h"
+#include "state/state_codec.h"
+#include "support/harness.h"
+
+namespace poolsheets {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Harness;
+
+struct IdleSaveTest : ::testing::Test {
+  IdleSaveTest() {
+    dir = fs::temp_directory_path() / ("poolsheets-idle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                       "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(dir);
+    path = (dir / "pool.state").string();
+    loaded = encodeState(h.state);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(loaded.data()),
+                                                static_cast<std::streamsize>(loaded.size()));
+    file = std::make_unique<runtime::StateFile>(path);
+    keeper = std::make_unique<StateKeeper>(*file, loaded);
+    idle = std::make_unique<IdleSave>(h.program, *keeper);
+    h.console.setIdleHook([this] { (*idle)(); });
+  }
+  ~IdleSaveTest() override {
+    idle.reset();
+    keeper.reset();
+    file.reset();
+    fs::remove_all(dir);
+  }
+
+  SharedState onDisk() const { return decodeState(file->read()); }
+
+  Harness h;
+  fs::path dir;
+  std::string path;
+  std::vector<std::uint8_t> loaded;
+  std::unique_ptr<runtime::StateFile> file;
+  std::unique_ptr<StateKeeper> keeper;
+  std::unique_ptr<IdleSave> idle;
+};
+
+TEST_F(IdleSaveTest, AChangeIsOnDiskBeforeTheNextKeyIsRead) {
+  h.state.control(cv::currentWeek) = 9;
+  h.type("x");
+  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('x'));
+  EXPECT_EQ(onDisk().control(cv::currentWeek), 9);
+}
+
+TEST_F(IdleSaveTest, AFailedSaveIsToldAndRowTwentyFiveComesBack) {
+  auto& screen = h.screen();
+  screen.setColours(14, 4);
+  screen.printAt(25, 2, "F10=CONTINUE");
+  screen.setColours(h.state.normalForeground, h.state.normalBackground);
+  screen.locate(5, 7);
+  screen.showCursor(true);
+  std::string rowBefore = h.row(25);
+  const auto attrBefore = h.attrAt(25, 2);
+
+  h.state.control(cv::currentWeek) = 9;
+  file->failNextSaveAt(runtime::SaveStep::Rename);
+  h.type("ab");
+  // The notice takes the first key; the screen's own wait gets the second.
+  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('b'));
+  EXPECT_EQ(h.row(25), rowBefore);
+  EXPECT_EQ(h.attrAt(25, 2), attrBefore);
+  EXPECT_EQ(h.screen().cursorRow(), 5);
+  EXPECT_EQ(h.screen().cursorColumn(), 7);
+  EXPECT_TRUE(h.screen().cursorVisible());
+  // The next wait tries again, and this time the file takes it.
+  h.type("c");
+  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('c'));
+  EXPECT_EQ(onDisk().control(cv::currentWeek), 9);
+}
+
+TEST_F(IdleSaveTest, TheNoticeIsCentredInReverseColours) {
+  h.state.control(cv::currentWeek) = 9;
+  file->failNextSaveAt(runtime::SaveStep::WriteTemporary);
+  // No key at all: the script ends while the notice waits, so it is still on row 25.
+  EXPECT_THROW(h.console.waitKey(), runtime::KeyScriptEnded);
+  const std::string message = std::string(4, '\x10') + " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE " + std::string(4, '\x11');
+  ASSERT_EQ(message.size(), 57u);
+  EXPECT_EQ(h.textAt(25, 12, 57), message);  // (80 - 57) / 2 = 11.5, halves to even: 12
+  EXPECT_EQ(h.textAt(25, 1, 11), std::string(11, ' '));
+  EXPECT_EQ(h.attrAt(25, 1), h.reverseAttr());
+  EXPECT_EQ(h.attrAt(25, 80), h.reverseAttr());
+}
+
+TEST_F(IdleSaveTest, AnUnchangedStateIsNotWrittenAndTellsNothing) {
+  const auto before = fs::last_write_time(path);
+  h.type("x");
+  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('x'));
+  EXPECT_EQ(fs::last_write_time(path), before);
+  EXPECT_EQ(h.rowTrimmed(25), "");
+}
+
+}  // namespace
+}  // namespace poolsheets
