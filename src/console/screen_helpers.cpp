@@ -108,4 +108,13 @@ void drawPoolHeader(Program& program, std::string_view title, int titleColumn, b
   screen.newLine();
 }
 
+void startScreen(Program& program, std::string_view title, int titleColumn, bool reverseTitle) {
+  auto& screen = program.screen();
+  setNormalColours(program);
+  screen.resetWindow();
+  screen.clearScreen();
+  drawPoolHeader(program, title, titleColumn, reverseTitle);
+  setNormalColours(program);
+}
+
 }  // namespace poolsheets

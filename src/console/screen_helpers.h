@@ -26,5 +26,8 @@ void errorTone(Program& program);
 // the title at the given column (in reverse colours when asked), "WEEK" and
 // the current week from column 72.
 void drawPoolHeader(Program& program, std::string_view title, int titleColumn, bool reverseTitle);
+// A screen's fresh start: normal colours, the whole screen as the text window,
+// cleared, with the row-1 header drawn; normal colours in force afterwards.
+void startScreen(Program& program, std::string_view title, int titleColumn, bool reverseTitle);
 
 }  // namespace poolsheets

@@ -175,12 +175,8 @@ void OptionsScreen::drawValue(const OptionFieldEntry& entry) {
 
 void OptionsScreen::draw() {
   auto& screen = program_.screen();
-  setNormalColours(program_);
-  screen.resetWindow();
-  screen.clearScreen();
   const std::string_view title = resultSheets() ? screen_text::resultSheetTitle : screen_text::pickSheetTitle;
-  drawPoolHeader(program_, title, runtime::centreColumn(static_cast<int>(title.size())), true);
-  setNormalColours(program_);
+  startScreen(program_, title, runtime::centreColumn(static_cast<int>(title.size())), true);
   screen.printAt(kStatusRow, kContinueColumn, screen_text::continueKey);
   screen.printAt(kStatusRow, kExitColumn, screen_text::exitKey);
   for (const auto& entry : kOptionFields) {

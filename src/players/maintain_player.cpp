@@ -181,11 +181,7 @@ void showStatusLabels(Program& program, const auto& labels) {
 // A: the header row and the text window below it.
 void drawFrame(Program& program) {
   auto& screen = program.screen();
-  setNormalColours(program);
-  screen.resetWindow();
-  screen.clearScreen();
-  drawPoolHeader(program, kTitle, kTitleColumn, true);
-  setNormalColours(program);
+  startScreen(program, kTitle, kTitleColumn, true);
   screen.setWindow(kWindowTop, kWindowBottom);
 }
 

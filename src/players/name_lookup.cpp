@@ -63,11 +63,7 @@ std::string entryText(const SharedState& state, const std::string& key) {
 
 void drawFrame(Program& program) {
   auto& screen = program.screen();
-  setNormalColours(program);
-  screen.resetWindow();
-  screen.clearScreen();
-  drawPoolHeader(program, kTitle, kTitleColumn, true);
-  setNormalColours(program);
+  startScreen(program, kTitle, kTitleColumn, true);
   screen.printAt(kHeadingRow, 1, kLeftHeading);
   screen.printAt(kHeadingRow, kRightHeadingColumn, kRightHeading);
   screen.setWindow(kListTop, kListBottom);

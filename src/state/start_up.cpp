@@ -91,18 +91,10 @@ void drawTexts(runtime::Screen& screen, const ScreenText* begin, const ScreenTex
   for (const ScreenText* t = begin; t != end; ++t) screen.printAt(t->row, t->column, t->text);
 }
 
-// The menus start from a known look: at program start the screen still has
-// its own default colours, so the normal colours of the pool are set first.
-void startMenuScreen(Program& program, std::string_view title, int titleColumn) {
-  auto& screen = program.screen();
-  setNormalColours(program);
-  screen.resetWindow();
-  screen.clearScreen();
-  drawPoolHeader(program, title, titleColumn, false);
-}
-
 void drawPlayerMenu(Program& program) {
-  startMenuScreen(program, kPlayerMenuTitle, kPlayerMenuTitleColumn);
+  // At program start the screen still has its own default colours: the
+  // pool's normal colours are set first.
+  startScreen(program, kPlayerMenuTitle, kPlayerMenuTitleColumn, false);
   auto& screen = program.screen();
   drawTexts(screen, std::begin(kPlayerMenuLines), std::end(kPlayerMenuLines));
   if (program.state.printerType == kLaserJet) {
@@ -112,7 +104,7 @@ void drawPlayerMenu(Program& program) {
 }
 
 void drawPickSheetMenu(Program& program) {
-  startMenuScreen(program, kPickSheetMenuTitle, kPickSheetMenuTitleColumn);
+  startScreen(program, kPickSheetMenuTitle, kPickSheetMenuTitleColumn, false);
   auto& screen = program.screen();
   drawTexts(screen, std::begin(kPickSheetMenuLines), std::end(kPickSheetMenuLines));
   if (program.state.printerType == kOtherPrinter) {
