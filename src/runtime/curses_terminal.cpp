@@ -9,6 +9,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -19,9 +20,7 @@ namespace poolsheets::runtime {
 
 namespace {
 
-volatile std::sig_atomic_t gStopSignal = 0;
 
-void noteStopSignal(int sig) { gStopSignal = sig; }
 
 constexpr std::string_view kEnlargeNotice = "Please enlarge the terminal to 80 x 25";
 
@@ -31,16 +30,34 @@ constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLO
 
 // Ctrl+Left, Ctrl+Right and Ctrl+End: the terminfo names that carry them, and
 // the sequences that xterm-like and rxvt-like terminals send where the
-// terminal type (screen, linux) does not name them.
+// terminal type (screen, linux) does not name them. Home and End come in the
+// xterm, vt220 and rxvt forms whatever TERM says (tmux and PuTTY send the
+// vt220 ones under TERM=xterm), so every form is taken.
 struct ModifiedKey {
   const char* capability;
   std::uint8_t scanCode;
-  std::array<const char*, 2> sequences;
+  std::array<const char*, 4> sequences;  // unused places are null
 };
-constexpr std::array<ModifiedKey, 3> kModifiedKeys = {{
-    {"kLFT5", scan::CtrlLeft, {"\033[1;5D", "\033Od"}},
-    {"kRIT5", scan::CtrlRight, {"\033[1;5C", "\033Oc"}},
-    {"kEND5", scan::CtrlEnd, {"\033[1;5F", "\033[8^"}},
+constexpr std::array<ModifiedKey, 5> kModifiedKeys = {{
+    {"kLFT5", scan::CtrlLeft, {"\033[1;5D", "\033Od", nullptr, nullptr}},
+    {"kRIT5", scan::CtrlRight, {"\033[1;5C", "\033Oc", nullptr, nullptr}},
+    {"kEND5", scan::CtrlEnd, {"\033[1;5F", "\033[8^", nullptr, nullptr}},
+    {nullptr, scan::Home, {"\033[1~", "\033[H", "\033OH", "\033[7~"}},
+    {nullptr, scan::End, {"\033[4~", "\033[F", "\033OF", "\033[8~"}},
+}};
+// The numeric keypad in application mode (tmux sends it so whatever TERM
+// says): SS3 and a byte for each key, typed as the key printed on it.
+struct KeypadKey {
+  const char* sequence;
+  Key key;
+};
+const std::array<KeypadKey, 17> kKeypadKeys = {{
+    {"\033Op", Key::character('0')}, {"\033Oq", Key::character('1')}, {"\033Or", Key::character('2')},
+    {"\033Os", Key::character('3')}, {"\033Ot", Key::character('4')}, {"\033Ou", Key::character('5')},
+    {"\033Ov", Key::character('6')}, {"\033Ow", Key::character('7')}, {"\033Ox", Key::character('8')},
+    {"\033Oy", Key::character('9')}, {"\033Oj", Key::character('*')}, {"\033Ok", Key::character('+')},
+    {"\033Ol", Key::character(',')}, {"\033Om", Key::character('-')}, {"\033On", Key::character('.')},
+    {"\033Oo", Key::character('/')}, {"\033OM", kEnter},
 }};
 // Codes for the sequences defined here: far above the ones ncurses hands out
 // for terminfo's own extended keys, and within its 16-bit key values.
@@ -95,6 +112,7 @@ struct CursesTerminal::State {
   int cursorStyle = -1;
 
   RuntimeKeyCodes runtimeKeys;
+  std::map<int, Key> keypadKeys;  // by the code ncurses gives the keypad's sequence
   int emptyReads = 0;
 
   Style styleFor(std::uint8_t attr);
@@ -116,6 +134,7 @@ struct CursesTerminal::State {
   }
   void checkLost();
   std::optional<Key> readKey(int timeoutMs);
+  bool swallowUnknownSequence();
 };
 
 short CursesTerminal::State::pairFor(short foreground, short background) {
@@ -159,17 +178,26 @@ Style CursesTerminal::State::styleFor(std::uint8_t attr) {
 void CursesTerminal::State::defineModifiedKeys() {
   int nextCode = kFirstOwnKeyCode;
   for (const ModifiedKey& key : kModifiedKeys) {
-    if (const char* sequence = terminfoString(key.capability)) {
+    if (const char* sequence = key.capability != nullptr ? terminfoString(key.capability) : nullptr) {
       const int code = key_defined(sequence);
       if (code > 0) runtimeKeys[code] = key.scanCode;
     }
     for (const char* sequence : key.sequences) {
+      if (sequence == nullptr) continue;
       const int code = key_defined(sequence);
       if (code > 0) {
         runtimeKeys.emplace(code, key.scanCode);
       } else if (code == 0 && define_key(sequence, nextCode) == OK) {
         runtimeKeys[nextCode++] = key.scanCode;
       }
+    }
+  }
+  for (const KeypadKey& keypad : kKeypadKeys) {
+    const int code = key_defined(keypad.sequence);
+    if (code > 0) {
+      keypadKeys.emplace(code, keypad.key);
+    } else if (code == 0 && define_key(keypad.sequence, nextCode) == OK) {
+      keypadKeys.emplace(nextCode++, keypad.key);
     }
   }
 }
@@ -264,7 +292,7 @@ void CursesTerminal::State::redrawAll() {
 }
 
 void CursesTerminal::State::checkStop() const {
-  if (gStopSignal != 0) throw TerminalStopped(gStopSignal);
+  endIfStopSignalled();
 }
 
 void CursesTerminal::State::checkLost() {
@@ -300,7 +328,32 @@ std::optional<Key> CursesTerminal::State::readKey(int timeoutMs) {
   }
   // Keys typed while the notice hides the screen would act blind.
   if (noticeShown) return std::nullopt;
+  if (code == 27 && swallowUnknownSequence()) return std::nullopt;
+  if (auto it = keypadKeys.find(code); it != keypadKeys.end()) return it->second;
   return translateCursesKey(code, runtimeKeys);
+}
+
+// ncurses hands back the ESC of a sequence that the terminal type does not
+// name, and the rest of it behind. Those bytes are already waiting, while a
+// lone ESC has nothing behind it: taken for ESC, such a key would leave a menu
+// or ask to delete a player. A CSI sequence ends with its final byte, an SS3
+// one after a single byte. True when the ESC began such a sequence.
+bool CursesTerminal::State::swallowUnknownSequence() {
+  wtimeout(stdscr, 0);
+  const int introducer = wgetch(stdscr);
+  if (introducer == ERR) return false;
+  if (introducer != '[' && introducer != 'O') {
+    ungetch(introducer);
+    return false;
+  }
+  for (int next = wgetch(stdscr); next != ERR; next = wgetch(stdscr)) {
+    if (introducer == 'O' || (next >= 0x40 && next <= 0x7E)) break;
+    if (next < 0x20 || next > 0x3F) {
+      ungetch(next);
+      break;
+    }
+  }
+  return true;
 }
 
 CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make_unique<State>()) {
@@ -316,6 +369,13 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
     throw std::runtime_error("cannot use the terminal (is TERM set to a terminal type this system knows?)");
   }
   set_term(state_->screen);
+  if (terminfoString("cup") == nullptr) {
+    // Without cursor addressing every screen would scroll away as it is drawn.
+    endwin();
+    delscreen(state_->screen);
+    state_->screen = nullptr;
+    throw std::runtime_error("cannot use the terminal (TERM names a terminal type that cannot place the cursor)");
+  }
   set_escdelay(25);  // again for this screen, whatever the environment's ESCDELAY says
   raw();
   noecho();
@@ -375,13 +435,6 @@ void CursesTerminal::restore() {
   s.active = false;
 }
 
-void CursesTerminal::installSignalHandlers() {
-  struct sigaction action{};
-  action.sa_handler = noteStopSignal;
-  sigemptyset(&action.sa_mask);
-  // Restarted system calls: a printer write in progress is not cut short.
-  action.sa_flags = SA_RESTART;
-  for (int sig : {SIGHUP, SIGTERM, SIGINT}) sigaction(sig, &action, nullptr);
-}
+void CursesTerminal::installSignalHandlers() { installStopSignalHandlers(); }
 
 }  // namespace poolsheets::runtime

@@ -7,15 +7,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "runtime/stop_signal.h"
 #include "runtime/terminal.h"
 
 namespace poolsheets::runtime {
-
-// The terminal went away (hang-up, closed pane) or a stop signal arrived.
-struct TerminalStopped : std::runtime_error {
-  explicit TerminalStopped(int sig) : std::runtime_error("terminal stopped"), signal(sig) {}
-  int signal;  // the signal number (SIGHUP for a lost terminal)
-};
 
 class CursesTerminal : public Terminal {
  public:

@@ -1,5 +1,7 @@
 #include "runtime/output.h"
 
+#include "runtime/stop_signal.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -273,6 +275,9 @@ class PrinterChannel : public OutputChannel {
       const int errorCode = n == 0 ? EAGAIN : errno;
       if (errorCode == EINTR) continue;
       if (errorCode == EAGAIN || errorCode == EWOULDBLOCK) {
+        // A user who gives up on a jammed printer and closes the terminal is
+        // not kept waiting for the printer's timeout.
+        endIfStopSignalled();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) {
           return Failure{error::DeviceTimeout,
@@ -320,6 +325,7 @@ class PrinterChannel : public OutputChannel {
         if (WIFEXITED(status)) return Failure{error::DeviceIoError, label_ + ": exit status " + std::to_string(WEXITSTATUS(status))};
         return Failure{error::DeviceIoError, label_ + ": ended by signal " + std::to_string(WTERMSIG(status))};
       }
+      endIfStopSignalled();
       if (SteadyClock::now() >= deadline) {
         return Failure{error::DeviceTimeout, label_ + ": did not finish within " + std::to_string(timeout_) + " seconds"};
       }

@@ -260,6 +260,44 @@ TEST(CursesTerminal, KeysOfTmuxWithTermScreen) {
   expectKeys("screen", keys);
 }
 
+// tmux and PuTTY send the vt220 Home and End even where TERM says xterm, and
+// keys the terminal type does not know must never read as ESC: at a menu that
+// would hand the pool back, in a record it would ask to delete the player.
+TEST(CursesTerminal, HomeAndEndOfOtherTerminalsAndUnknownSequencesAreNotEsc) {
+  expectKeys("xterm-256color", {
+                                   {"\x1b[1~", Key::scanCode(scan::Home)},
+                                   {"\x1b[4~", Key::scanCode(scan::End)},
+                                   {"\x1b[H", Key::scanCode(scan::Home)},
+                                   {"\x1b[F", Key::scanCode(scan::End)},
+                                   {"\x1b[7~", Key::scanCode(scan::Home)},
+                                   {"\x1b[8~", Key::scanCode(scan::End)},
+                                   {"\x1b[1;2P\x1b[99;5~\x1bOzq", Key::character('q')},
+                                   {"\x1b", kEsc},
+                               });
+  expectKeys("screen", {
+                           {"\x1bOH", Key::scanCode(scan::Home)},
+                           {"\x1bOF", Key::scanCode(scan::End)},
+                           {"\x1b[57;3uq", Key::character('q')},
+                       });
+}
+
+// The numeric keypad in application mode (tmux sends it so whatever TERM
+// says): its digits, signs and Enter are the keys printed on it.
+TEST(CursesTerminal, TheNumericKeypadTypesItsOwnKeys) {
+  for (const char* term : {"screen", "xterm-256color"}) {
+    expectKeys(term, {
+                         {"\x1bOM", kEnter},
+                         {"\x1bOp", Key::character('0')},
+                         {"\x1bOu", Key::character('5')},
+                         {"\x1bOy", Key::character('9')},
+                         {"\x1bOk", Key::character('+')},
+                         {"\x1bOm", Key::character('-')},
+                         {"\x1bOn", Key::character('.')},
+                         {"\x1b", kEsc},
+                     });
+  }
+}
+
 TEST(CursesTerminal, EscAloneArrivesPromptly) {
   PtyTerminal pty("xterm-256color");
   pty.terminal->present(Screen());
@@ -294,6 +332,25 @@ TEST(CursesTerminal, ASmallTerminalShowsANoticeUntilItIsEnlarged) {
   EXPECT_NE(sent.find("MAINTAIN PLAYER RECORDS & LISTS"), std::string::npos) << testing::visible(sent);
   pty.type("2");
   EXPECT_EQ(pty.terminal->waitKey(), Key::character('2'));
+}
+
+// A terminal type that cannot place the cursor (TERM=dumb, as in an editor's
+// shell window) would scroll every screen away; it is refused like an unknown one.
+TEST(CursesTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
+  setenv("TERM", "dumb", 1);
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  std::FILE* out = fdopen(dup(slave), "w");
+  std::FILE* in = fdopen(dup(slave), "r");
+  EXPECT_THROW(CursesTerminal(out, in), std::runtime_error);
+  std::fclose(out);
+  std::fclose(in);
+  close(slave);
+  close(master);
 }
 
 TEST(CursesTerminal, ALostTerminalStopsTheKeyWait) {

@@ -10,10 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <chrono>
 #include <thread>
 
 #include "runtime/output.h"
 #include "runtime/scripted_trap.h"
+#include "runtime/stop_signal.h"
 
 namespace poolsheets::runtime {
 namespace {
@@ -185,6 +187,37 @@ TEST_F(SystemOutputTest, PrinterThatStopsTakingBytesTimesOutAndResumesAtTheFirst
   EXPECT_EQ(outcome.numbers, std::vector<int>{error::DeviceTimeout});
   ASSERT_EQ(received.size(), report.size());
   EXPECT_TRUE(received == report);
+}
+
+// A stop signal while the printer does not take its bytes ends the program at
+// once (main() then writes the state), not after the printer's timeout.
+TEST_F(SystemOutputTest, StopSignalEndsAWaitForAJammedPrinter) {
+  const std::string fifo = dir / "jammed.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // there, but never reads
+  ASSERT_GE(reader, 0);
+  env.set("POOL_LPT1", fifo);
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        installStopSignalHandlers();
+        const pthread_t writer = pthread_self();
+        std::thread stopper([writer] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          pthread_kill(writer, SIGTERM);
+        });
+        stopper.detach();
+        try {
+          auto channel = devices.openPrinter("LPT1:");
+          channel->write(numberedBytes(500'000));
+        } catch (const TerminalStopped& stopped) {
+          std::_Exit(128 + stopped.signal);
+        } catch (...) {
+        }
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  close(reader);
 }
 
 TEST_F(SystemOutputTest, PrinterWhoseReaderHasGoneIsADeviceError) {

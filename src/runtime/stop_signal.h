@@ -1,0 +1,26 @@
+#pragma once
+// SIGHUP, SIGTERM and SIGINT end the program, but never from inside a signal
+// handler: the handler only notes the signal, and every place that waits (the
+// key poll, a printer that does not take its bytes, a spooler finishing its
+// job) looks at the note and ends the program through TerminalStopped, which
+// main() turns into "write the state, give the terminal back, exit".
+
+#include <stdexcept>
+
+namespace poolsheets::runtime {
+
+// The terminal went away (hang-up, closed pane) or a stop signal arrived.
+struct TerminalStopped : std::runtime_error {
+  explicit TerminalStopped(int sig) : std::runtime_error("terminal stopped"), signal(sig) {}
+  int signal;  // the signal number (SIGHUP for a lost terminal)
+};
+
+// Installs the handlers of SIGHUP, SIGTERM and SIGINT. Done before the
+// terminal is taken over, so that ncurses leaves these signals to us.
+void installStopSignalHandlers();
+// The signal noted so far, 0 when none.
+int pendingStopSignal();
+// Throws TerminalStopped when a stop signal has been noted.
+void endIfStopSignalled();
+
+}  // namespace poolsheets::runtime
