@@ -265,9 +265,10 @@ std::string stateReport(const SharedState& s, const std::string& path) {
   int weeksShown = 0;
   for (int w = 1; w <= lastWeek(s); ++w) {
     const int games = gamesInWeek(s, w);
-    if (games == 0) continue;
     ++weeksShown;
-    out << "  Week " << w << "  " << games << " games  from " << dateOf(s.schedule(w, 1, 3)) << "\n";
+    // A week without games still prints a sheet, dated from its first slot.
+    out << "  Week " << w << "  " << games << (games == 1 ? " game" : " games") << "  from "
+        << dateOf(s.schedule(w, 1, 3)) << "\n";
     for (int g = 1; g <= games; ++g) {
       const std::int32_t code = s.schedule(w, g, 3);
       char slot[16];
