@@ -6,23 +6,7 @@
 
 namespace poolsheets::testing {
 
-PickHarness::PickHarness(SharedState initial) : state(std::move(initial)) {
-  program.stateFilePath = "/tmp/pool.state";
-  program.writeState = [] {};
-  screen().setColours(state.normalForeground, state.normalBackground);
-}
-
 PickHarness::PickHarness() : PickHarness(pickSheetState()) {}
-
-std::string PickHarness::rowTrimmed(int r) const { return runtime::trimRight(row(r)); }
-
-std::string PickHarness::textAt(int r, int column, int length) const {
-  return row(r).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
-}
-
-std::uint8_t PickHarness::normalAttr() const { return runtime::colourByte(state.normalForeground, state.normalBackground); }
-
-std::uint8_t PickHarness::reverseAttr() const { return runtime::colourByte(state.normalBackground, state.normalForeground); }
 
 void PickHarness::escAfterSheet(int n) {
   for (int i = 1; i < n; ++i) terminal.polled.push_back(std::nullopt);

@@ -20,6 +20,7 @@
 #include "runtime/virtual_terminal.h"
 #include "state/program.h"
 #include "state/shared_state.h"
+#include "support/harness.h"
 
 namespace poolsheets::testing {
 
@@ -42,31 +43,10 @@ class GatedTerminal : public runtime::VirtualTerminal {
   }
 };
 
-struct PickHarness {
-  explicit PickHarness(SharedState initial);
+struct PickHarness : BasicHarness<GatedTerminal> {
+  explicit PickHarness(SharedState initial) : BasicHarness<GatedTerminal>(std::move(initial)) {}
   PickHarness();
 
-  SharedState state;
-  GatedTerminal terminal;
-  runtime::Console console{terminal};
-  runtime::ErrorTraps traps;
-  runtime::MemoryOutputDevices devices{traps};
-  runtime::FixedClock clock{runtime::Date{2026, 12, 13}};
-  runtime::VirtualProcess process;
-  runtime::Runtime rt{console, traps, devices, clock, process};
-  Program program{state, rt};
-
-  runtime::Screen& screen() { return console.screen(); }
-  std::string row(int r) const { return console.screen().rowText(r); }
-  std::string rowTrimmed(int r) const;
-  std::string textAt(int r, int column, int length) const;
-  std::uint8_t attrAt(int r, int column) const { return console.screen().attrAt(r, column); }
-  std::uint8_t normalAttr() const;
-  std::uint8_t reverseAttr() const;
-
-  void type(const std::string& text) { terminal.type(text); }
-  void press(runtime::Key key) { terminal.press(key); }
-  void pressScan(std::uint8_t scanCode) { terminal.pressScan(scanCode); }
   // ESC found by the n-th check between sheets (1 = after the first sheet).
   void escAfterSheet(int n);
 };

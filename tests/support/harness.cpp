@@ -46,26 +46,6 @@ SharedState sampleState() {
   return s;
 }
 
-Harness::Harness(SharedState initial) : state(std::move(initial)) {
-  program.stateFilePath = "/tmp/pool.state";
-  program.writeState = [this] { ++statesWritten; };
-  screen().setColours(state.normalForeground, state.normalBackground);
-}
-
-std::string Harness::rowTrimmed(int r) const { return runtime::trimRight(row(r)); }
-
-std::string Harness::textAt(int r, int column, int length) const {
-  return row(r).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
-}
-
-std::uint8_t Harness::normalAttr() const {
-  return runtime::colourByte(state.normalForeground, state.normalBackground);
-}
-
-std::uint8_t Harness::reverseAttr() const {
-  return runtime::colourByte(state.normalBackground, state.normalForeground);
-}
-
 std::string visible(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {

@@ -11,6 +11,7 @@
 #include "runtime/output.h"
 #include "runtime/process.h"
 #include "runtime/runtime.h"
+#include "runtime/text.h"
 #include "runtime/virtual_terminal.h"
 #include "state/program.h"
 #include "state/shared_state.h"
@@ -21,11 +22,18 @@ namespace poolsheets::testing {
 // pool 12, week 5 of 17, printer type 1 strings, reports to the printer.
 SharedState sampleState();
 
-struct Harness {
-  explicit Harness(SharedState initial = sampleState());
+// The terminal can be any VirtualTerminal, for tests that need to watch or
+// gate what it delivers.
+template <class TerminalType = runtime::VirtualTerminal>
+struct BasicHarness {
+  explicit BasicHarness(SharedState initial = sampleState()) : state(std::move(initial)) {
+    program.stateFilePath = "/tmp/pool.state";
+    program.writeState = [this] { ++statesWritten; };
+    screen().setColours(state.normalForeground, state.normalBackground);
+  }
 
   SharedState state;
-  runtime::VirtualTerminal terminal;
+  TerminalType terminal;
   runtime::Console console{terminal};
   runtime::ErrorTraps traps;
   runtime::MemoryOutputDevices devices{traps};
@@ -39,17 +47,21 @@ struct Harness {
   // Row text, 80 characters, 1-based.
   std::string row(int r) const { return console.screen().rowText(r); }
   // The row's text without trailing blanks.
-  std::string rowTrimmed(int r) const;
+  std::string rowTrimmed(int r) const { return runtime::trimRight(row(r)); }
   // Text starting at (row, column) of the given length.
-  std::string textAt(int r, int column, int length) const;
+  std::string textAt(int r, int column, int length) const {
+    return row(r).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+  }
   std::uint8_t attrAt(int r, int column) const { return console.screen().attrAt(r, column); }
-  std::uint8_t normalAttr() const;
-  std::uint8_t reverseAttr() const;
+  std::uint8_t normalAttr() const { return runtime::colourByte(state.normalForeground, state.normalBackground); }
+  std::uint8_t reverseAttr() const { return runtime::colourByte(state.normalBackground, state.normalForeground); }
 
   void type(const std::string& text) { terminal.type(text); }
   void press(runtime::Key key) { terminal.press(key); }
   void pressScan(std::uint8_t scanCode) { terminal.pressScan(scanCode); }
 };
+
+using Harness = BasicHarness<>;
 
 // Makes control bytes visible for failure messages: "\x1b" -> "<ESC>", CR -> "<CR>", ...
 std::string visible(const std::string& bytes);
