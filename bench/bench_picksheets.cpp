@@ -27,6 +27,7 @@
 #include "runtime/runtime.h"
 #include "runtime/virtual_terminal.h"
 #include "state/program.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -88,14 +89,11 @@ SharedState season(const std::string& reportDirectory, int weeks) {
   return s;
 }
 
-struct SeasonBench {
-  explicit SeasonBench(int weeks) {
-    dir = fs::temp_directory_path() / ("poolsheets-bench-picksheets-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    state = season(dir.string() + "/", weeks);
+struct SeasonBench : bench::FileReportBench {
+  explicit SeasonBench(int weeks) : FileReportBench("picksheets") {
+    state = season(reportDirectory(), weeks);
     program.sheetLayout = 3;
   }
-  ~SeasonBench() { fs::remove_all(dir); }
 
   // F10 starts the run with the defaults (players 1..99, weeks 1..last), N
   // declines the test line; the screen then waits at its first field.
@@ -108,36 +106,13 @@ struct SeasonBench {
     }
   }
 
-  std::string contents() const {
-    std::ifstream in(dir / "PKSHT3.RPT", std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  fs::path dir;
-  SharedState state;
-  runtime::VirtualTerminal terminal;
-  runtime::Console console{terminal};
-  runtime::ErrorTraps traps;
-  runtime::SystemOutputDevices devices{traps};
-  runtime::FixedClock clock{runtime::Date{2026, 12, 13}};
-  runtime::VirtualProcess process;
-  runtime::Runtime rt{console, traps, devices, clock, process};
-  Program program{state, rt};
+  std::string contents() const { return FileReportBench::contents("PKSHT3.RPT"); }
 };
 
 long peakResidentKb() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-}
-
-void writeOnce(const fs::path& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  std::setvbuf(f, nullptr, _IOFBF, bytes.size() + 1);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
 }
 
 // Runs first, before any benchmark holds a season's bytes in memory.
@@ -160,7 +135,7 @@ void BM_PickSheetSeason_OneWrite(benchmark::State& st) {
   SeasonBench b(kSeasonWeeks);
   b.printSeason();
   const std::string bytes = b.contents();
-  for (auto _ : st) writeOnce(b.dir / "PKSHT3.RPT", bytes);
+  for (auto _ : st) bench::writeOnce(b.dir / "PKSHT3.RPT", bytes);
   st.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_PickSheetSeason_OneWrite)->Unit(benchmark::kMillisecond);

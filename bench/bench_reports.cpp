@@ -23,6 +23,7 @@
 #include "runtime/runtime.h"
 #include "runtime/virtual_terminal.h"
 #include "state/program.h"
+#include "bench_support.h"
 
 namespace {
 
@@ -75,40 +76,12 @@ SharedState fullPool(const std::string& reportDirectory) {
   return s;
 }
 
-struct ReportBench {
-  ReportBench() {
-    dir = fs::temp_directory_path() / ("poolsheets-bench-reports-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    state = fullPool(dir.string() + "/");
+struct ReportBench : bench::FileReportBench {
+  ReportBench() : FileReportBench("reports") {
+    state = fullPool(reportDirectory());
     program.pageLength = 60;
   }
-  ~ReportBench() { fs::remove_all(dir); }
-
-  std::string contents(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
-  fs::path dir;
-  SharedState state;
-  runtime::VirtualTerminal terminal;
-  runtime::Console console{terminal};
-  runtime::ErrorTraps traps;
-  runtime::SystemOutputDevices devices{traps};
-  runtime::FixedClock clock{runtime::Date{2026, 12, 13}};
-  runtime::VirtualProcess process;
-  runtime::Runtime rt{console, traps, devices, clock, process};
-  Program program{state, rt};
 };
-
-void writeOnce(const fs::path& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  std::setvbuf(f, nullptr, _IOFBF, bytes.size() + 1);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-}
 
 void printList(ReportBench& b) {
   b.terminal.type("1");
@@ -132,7 +105,7 @@ void BM_PlayerList99_OneWrite(benchmark::State& st) {
   ReportBench b;
   printList(b);
   const std::string bytes = b.contents("PLYRLST.RPT");
-  for (auto _ : st) writeOnce(b.dir / "PLYRLST.RPT", bytes);
+  for (auto _ : st) bench::writeOnce(b.dir / "PLYRLST.RPT", bytes);
   st.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_PlayerList99_OneWrite)->Unit(benchmark::kMicrosecond);
@@ -148,7 +121,7 @@ void BM_Labels99Height14_OneWrite(benchmark::State& st) {
   ReportBench b;
   printLabels(b);
   const std::string bytes = b.contents("PLYRLBS.RPT");
-  for (auto _ : st) writeOnce(b.dir / "PLYRLBS.RPT", bytes);
+  for (auto _ : st) bench::writeOnce(b.dir / "PLYRLBS.RPT", bytes);
   st.counters["bytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_Labels99Height14_OneWrite)->Unit(benchmark::kMicrosecond);

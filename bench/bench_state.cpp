@@ -71,6 +71,7 @@ void BM_LoadStateFile(benchmark::State& st) {
   }
   st.counters["bytes"] = static_cast<double>(file.read().size());
   std::filesystem::remove(path);
+  std::filesystem::remove(path + ".lock");
 }
 BENCHMARK(BM_LoadStateFile);
 
@@ -87,6 +88,7 @@ void BM_SaveStateFile(benchmark::State& st) {
     file.write(encodeState(state));
   }
   std::filesystem::remove(path);
+  std::filesystem::remove(path + ".lock");
 }
 BENCHMARK(BM_SaveStateFile)->Unit(benchmark::kMicrosecond);
 
