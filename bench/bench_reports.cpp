@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "players/player_table.h"
+#include "state/printer_setup.h"
 #include "reports/player_labels.h"
 #include "reports/player_list.h"
 #include "runtime/clock.h"
@@ -49,8 +50,7 @@ SharedState fullPool(const std::string& reportDirectory) {
   s.sharedTexts[text::reportTitle] = "ACME CORP OFFICE POOL";
   s.sharedTexts[text::reportDirectory] = reportDirectory;
   s.printerType = 1;
-  s.printerStrings = {"LPT1:", "\x1bP", "\x0c", "", "", "\x1b" "2", "\x1b" "0", "", "",
-                      "\x1bG\x1b" "E", "\x1bH\x1b" "F", "\x1b\x0f", "\x12", "\x1bM\x0f", "\x1bP\x12", ""};
+  s.printerStrings = printerStringsFor(1, "LPT1:");
   for (auto* snap : {&s.errorStatusSave, &s.promptStatusSave}) {
     for (auto& c : snap->characters) c = " ";
     for (auto& c : snap->colours) c = 0x1f;

@@ -1,4 +1,5 @@
 #include "support/harness.h"
+#include "state/printer_setup.h"
 
 #include "runtime/text.h"
 
@@ -27,8 +28,7 @@ SharedState sampleState() {
   s.control(cv::headingMethod) = 1;
   s.sharedTexts[text::printerPort] = "LPT1:";
   s.printerType = 1;
-  s.printerStrings = {"LPT1:", "\x1bP", "\x0c", "", "", "\x1b" "2", "\x1b" "0", "", "",
-                      "\x1bG\x1b" "E", "\x1bH\x1b" "F", "\x1b\x0f", "\x12", "\x1bM\x0f", "\x1bP\x12", ""};
+  s.printerStrings = printerStringsFor(1, "LPT1:");
   // Every player record starts free: blank texts, print individually yes.
   for (int n = 0; n < kPlayers; ++n) {
     auto* r = &s.playerTable[static_cast<std::size_t>(n) * kRecordSize];
