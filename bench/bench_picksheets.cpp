@@ -26,7 +26,7 @@
 #include "runtime/output.h"
 #include "runtime/process.h"
 #include "runtime/runtime.h"
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 #include "state/program.h"
 #include "bench_support.h"
 
@@ -65,7 +65,7 @@ SharedState season(const std::string& reportDirectory, int weeks) {
   s.control(cv::reportToFile) = 1;
   s.sharedTexts[text::reportDirectory] = reportDirectory;
   s.printerType = 1;
-  s.printerStrings = printerStringsFor(1, "LPT1:");
+  s.printerStrings = printerStringsFor(PrinterType::Epson, "LPT1:");
   for (auto* snap : {&s.errorStatusSave, &s.promptStatusSave}) {
     for (auto& c : snap->characters) c = " ";
     for (auto& c : snap->colours) c = 0x1f;

@@ -22,7 +22,7 @@
 #include "runtime/output.h"
 #include "runtime/process.h"
 #include "runtime/runtime.h"
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 #include "state/program.h"
 #include "bench_support.h"
 
@@ -50,7 +50,7 @@ SharedState fullPool(const std::string& reportDirectory) {
   s.sharedTexts[text::reportTitle] = "ACME CORP OFFICE POOL";
   s.sharedTexts[text::reportDirectory] = reportDirectory;
   s.printerType = 1;
-  s.printerStrings = printerStringsFor(1, "LPT1:");
+  s.printerStrings = printerStringsFor(PrinterType::Epson, "LPT1:");
   for (auto* snap : {&s.errorStatusSave, &s.promptStatusSave}) {
     for (auto& c : snap->characters) c = " ";
     for (auto& c : snap->colours) c = 0x1f;

@@ -12,12 +12,14 @@
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/output.h"
+#include "support/memory_output.h"
 #include "runtime/process.h"
+#include "support/virtual_process.h"
 #include "runtime/runtime.h"
 #include "runtime/state_file.h"
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 #include "state/program.h"
-#include "state/start_up.h"
+#include "app/start_up.h"
 #include "state/state_codec.h"
 
 namespace {

@@ -15,8 +15,9 @@
 #include "runtime/errors.h"
 #include "runtime/output.h"
 #include "runtime/process.h"
+#include "support/virtual_process.h"
 #include "runtime/runtime.h"
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 #include "state/program.h"
 #include "state/shared_state.h"
 

@@ -22,10 +22,10 @@
 #include "runtime/state_file.h"
 #include "state/program.h"
 #include "state/shared_state.h"
-#include "state/idle_save.h"
-#include "state/start_up.h"
+#include "app/idle_save.h"
+#include "app/start_up.h"
 #include "state/state_codec.h"
-#include "state/state_keeper.h"
+#include "app/state_keeper.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "players/name_lookup.h"
 #include "reports/report_output.h"
 #include "runtime/text.h"
-#include "state/error_traps.h"
+#include "console/error_traps.h"
 
 namespace poolsheets {
 
@@ -277,7 +277,7 @@ void OptionsScreen::startRun() {
   options_.testLine = false;
   saveStatusLine(program_, state_.promptStatusSave);
 
-  if (state_.printerType != 2) {
+  if (state_.printer() != PrinterType::LaserJet) {
     setNormalColours(program_);
     screen.printAt(kTestQuestionRow, kYesNoColumn, screen_text::testLineQuestion);
     screen.printAt(kTestNoteRow, kTestNoteColumn, screen_text::testLineNote);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "picksheets/run_options.h"
+#include "picksheets/pick_sheet_options.h"
 #include "reports/report_output.h"
 #include "state/program.h"
 

@@ -10,6 +10,7 @@
 #include "reports/report_output.h"
 #include "reports/report_prompt.h"
 #include "runtime/text.h"
+#include "state/page_length.h"
 
 namespace poolsheets {
 
@@ -22,15 +23,13 @@ constexpr std::string_view kPromptTitle = "PLAYER LIST SEQUENCE:";
 constexpr int kBlockReserve = 5;
 // Under heading method 2 the bound lies far beyond any list, so the heading is printed once.
 constexpr int kFirstPageOnlyAllowance = 2000;
-// pageLength carries 200 extra under heading method 2.
-constexpr int kHeadingMethodTwoMarker = 200;
 // A printer type outside 1 to 3 derives no lines per page at all; taken as
 // such, every player would get a page and a heading of its own. Such a list is
 // paginated as on the plain 60-line page of printer types 1 and 3 instead.
 constexpr int kFallbackPageLines = 60;
 
 int pageLimit(int pageLength) {
-  return pageLength % kHeadingMethodTwoMarker == 0 ? pageLength + kFallbackPageLines : pageLength;
+  return pageLength % kFirstPageHeadingsAllowance == 0 ? pageLength + kFallbackPageLines : pageLength;
 }
 
 // Printer layout, by column.
@@ -111,7 +110,7 @@ class PlayerListReport {
     out_.announcePrinting();
     out_.sendPageSetup();
     out_.lineLimit = pageLimit(program_.pageLength);
-    if (state_.control(cv::headingMethod) == 2) out_.lineLimit += kFirstPageOnlyAllowance;
+    if (headingsOnFirstPageOnly(state_)) out_.lineLimit += kFirstPageOnlyAllowance;
     printHeading();
 
     bool cancelled = false;

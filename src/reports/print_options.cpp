@@ -7,7 +7,7 @@
 #include "console/screen_helpers.h"
 #include "reports/report_prompt.h"
 #include "runtime/text.h"
-#include "state/start_up.h"
+#include "state/page_length.h"
 
 namespace poolsheets {
 
@@ -57,13 +57,13 @@ struct PrinterAdvice {
   int nextRow;
 };
 
-PrinterAdvice adviceFor(int printerType) {
+PrinterAdvice adviceFor(PrinterType printerType) {
   switch (printerType) {
-    case 1: return {kEpsonAdvice, 12};
-    case 2: return {kLaserJetAdvice, 19};
-    case 3: return {kOtherPrinterAdvice, 19};
-    default: return {{}, 8};
+    case PrinterType::Epson: return {kEpsonAdvice, 12};
+    case PrinterType::LaserJet: return {kLaserJetAdvice, 19};
+    case PrinterType::Other: return {kOtherPrinterAdvice, 19};
   }
+  return {{}, 8};
 }
 
 // Offsets from row R.
@@ -76,7 +76,6 @@ constexpr ScreenText kKeyHint{25, 2, "F10=CONTINUE"};
 
 constexpr int kPaperFieldRow = 12;
 constexpr int kChoiceColumn = 30;
-constexpr int kLaserJet = 2;
 
 bool isChoice(std::int64_t value) { return value == 1 || value == 2; }
 
@@ -94,7 +93,7 @@ int drawPrintOptions(Program& program) {
   screen.print(runtime::printNumber(state.printerType));
   screen.print(kPrinterTypeNote);
 
-  const PrinterAdvice advice = adviceFor(state.printerType);
+  const PrinterAdvice advice = adviceFor(state.printer());
   for (const ScreenText& t : advice.texts) screen.printAt(t.row, t.column, t.text);
   const int r = advice.nextRow;
   for (const ScreenText& t : kHeadingChoices) screen.printAt(r + t.row, t.column, t.text);
@@ -121,7 +120,7 @@ bool askChoice(Program& program, int row, std::int32_t& stored, std::initializer
     const auto value = runtime::wholeNumberFromText(program.state.fieldRequest.fieldText);
     if (!isChoice(value)) continue;
     stored = static_cast<std::int32_t>(value);
-    derivePageLength(program);
+    program.pageLength = derivePageLength(program.state, program.pageLength);
     return pressed(program.state.keyFlags, EndKey::F10);
   }
 }
@@ -131,7 +130,7 @@ bool askChoice(Program& program, int row, std::int32_t& stored, std::initializer
 void setPrintOptions(Program& program) {
   SharedState& state = program.state;
   const int headingRow = drawPrintOptions(program);
-  const bool laserJet = state.printerType == kLaserJet;
+  const bool laserJet = state.printer() == PrinterType::LaserJet;
   for (;;) {
     if (laserJet) {
       if (askChoice(program, kPaperFieldRow, state.control(cv::paperSize),

@@ -2,6 +2,7 @@
 
 #include "console/screen_helpers.h"
 #include "runtime/text.h"
+#include "state/page_length.h"
 
 namespace poolsheets {
 
@@ -14,9 +15,6 @@ constexpr int kCancelHintColumn = 25;
 
 constexpr int kStreamWidth = 80;
 constexpr int kUnlimitedWidth = 255;
-
-bool isLegalPageLength(int pageLength) { return pageLength == 81 || pageLength == 281; }
-
 }  // namespace
 
 ReportOutput::ReportOutput(Program& program) : program_(program) {}

@@ -26,17 +26,4 @@ class SystemProcess : public Process {
   std::function<void()> beforeExec_;
 };
 
-// For tests: records the hand-over and throws HandedOver, or fails with an error number.
-struct HandedOver {
-  std::string programFile;
-  std::vector<std::string> arguments;
-};
-
-class VirtualProcess : public Process {
- public:
-  int handOver(const std::string& programFile, const std::vector<std::string>& arguments) override;
-  int failWith = 0;  // non-zero: handOver returns this error number instead
-  std::vector<HandedOver> attempts;
-};
-
 }  // namespace poolsheets::runtime

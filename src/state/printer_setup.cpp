@@ -58,9 +58,9 @@ constexpr const char* kOther[15] = {
 
 }  // namespace
 
-PrinterStrings printerStringsFor(int printerType, const std::string& port) {
-  const char* const* rows = printerType == kPrinterEpson      ? kEpson
-                            : printerType == kPrinterLaserJet ? kLaserJet
+PrinterStrings printerStringsFor(PrinterType printerType, const std::string& port) {
+  const char* const* rows = printerType == PrinterType::Epson      ? kEpson
+                            : printerType == PrinterType::LaserJet ? kLaserJet
                                                               : kOther;
   PrinterStrings strings;
   strings[ps::printerDevice] = port;
@@ -68,11 +68,11 @@ PrinterStrings printerStringsFor(int printerType, const std::string& port) {
   return strings;
 }
 
-std::string printerTypeName(int printerType) {
+std::string printerTypeName(PrinterType printerType) {
   switch (printerType) {
-    case kPrinterEpson: return "Epson";
-    case kPrinterLaserJet: return "LaserJet II";
-    case kPrinterOther: return "other";
+    case PrinterType::Epson: return "Epson";
+    case PrinterType::LaserJet: return "LaserJet II";
+    case PrinterType::Other: return "other";
     default: return "unknown";
   }
 }

@@ -8,17 +8,13 @@
 
 namespace poolsheets {
 
-inline constexpr int kPrinterEpson = 1;
-inline constexpr int kPrinterLaserJet = 2;
-inline constexpr int kPrinterOther = 3;
-
 // The 16 strings of the block for printerType 1 (Epson and compatibles),
 // 2 (LaserJet Series II and compatibles) or 3 (any other printer), with the
 // port ("LPT1:" or "LPT2:") as printerDevice. A type outside 1..3 gets the
 // strings of type 3, which send nothing but form feeds.
-PrinterStrings printerStringsFor(int printerType, const std::string& port);
+PrinterStrings printerStringsFor(PrinterType printerType, const std::string& port);
 
 // "Epson", "LaserJet II", "other" (and "unknown" outside 1..3), for displays.
-std::string printerTypeName(int printerType);
+std::string printerTypeName(PrinterType printerType);
 
 }  // namespace poolsheets

@@ -42,6 +42,10 @@ struct KeyFlags {
   bool operator==(const KeyFlags&) const = default;
 };
 
+// The printer types of the printer set-up (printerType). A state may hold
+// another number: it keeps its page length and gets the strings of `Other`.
+enum class PrinterType : std::int16_t { Epson = 1, LaserJet = 2, Other = 3 };
+
 inline constexpr std::int16_t kSet = -1;  // a set flag
 inline constexpr std::int16_t kClear = 0;
 
@@ -153,6 +157,7 @@ struct SharedState {
   }
   std::string& playerEntry(int player, int entry) { return playerEntries.at(player * kPlayerEntries + entry); }
   const std::string& printerString(int index) const { return printerStrings.at(index); }
+  PrinterType printer() const { return static_cast<PrinterType>(printerType); }
 };
 
 }  // namespace poolsheets

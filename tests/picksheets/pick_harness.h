@@ -17,7 +17,7 @@
 #include "runtime/output.h"
 #include "runtime/process.h"
 #include "runtime/runtime.h"
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 #include "state/program.h"
 #include "state/shared_state.h"
 #include "support/harness.h"

@@ -8,7 +8,7 @@
 #include "picksheets/pick_harness.h"
 #include "picksheets/sheet_layout.h"
 #include "runtime/text.h"
-#include "state/error_traps.h"
+#include "console/error_traps.h"
 #include "support/harness.h"
 
 namespace poolsheets {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "players/player_table.h"
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 #include "support/harness.h"
 
 namespace poolsheets::testing {

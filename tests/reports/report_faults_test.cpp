@@ -11,8 +11,8 @@
 #include "reports/player_list.h"
 #include "report_test_support.h"
 #include "runtime/output.h"
-#include "runtime/virtual_terminal.h"
-#include "state/error_traps.h"
+#include "support/virtual_terminal.h"
+#include "console/error_traps.h"
 #include "support/harness.h"
 
 namespace poolsheets {

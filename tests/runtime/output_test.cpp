@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "runtime/output.h"
+#include "support/memory_output.h"
 #include "runtime/scripted_trap.h"
 #include "runtime/stop_signal.h"
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "runtime/process.h"
+#include "support/virtual_process.h"
 #include "runtime/scripted_trap.h"
 
 namespace poolsheets::runtime {

@@ -28,7 +28,7 @@ SharedState sampleState() {
   s.control(cv::headingMethod) = 1;
   s.sharedTexts[text::printerPort] = "LPT1:";
   s.printerType = 1;
-  s.printerStrings = printerStringsFor(1, "LPT1:");
+  s.printerStrings = printerStringsFor(PrinterType::Epson, "LPT1:");
   // Every player record starts free: blank texts, print individually yes.
   for (int n = 0; n < kPlayers; ++n) {
     auto* r = &s.playerTable[static_cast<std::size_t>(n) * kRecordSize];

@@ -9,10 +9,12 @@
 #include "runtime/console.h"
 #include "runtime/errors.h"
 #include "runtime/output.h"
+#include "support/memory_output.h"
 #include "runtime/process.h"
+#include "support/virtual_process.h"
 #include "runtime/runtime.h"
 #include "runtime/text.h"
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 #include "state/program.h"
 #include "state/shared_state.h"
 

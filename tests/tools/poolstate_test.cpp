@@ -33,7 +33,7 @@ TEST_F(PoolstateTest, NewCreatesASetUpStateWithTheChosenPrinter) {
   EXPECT_EQ(s.stateReady, -1);
   EXPECT_EQ(s.runMode, 1);
   EXPECT_EQ(s.printerType, 2);
-  EXPECT_EQ(s.printerStrings, printerStringsFor(2, "LPT2:"));
+  EXPECT_EQ(s.printerStrings, printerStringsFor(PrinterType::LaserJet, "LPT2:"));
   EXPECT_EQ(s.sharedTexts[text::printerPort], "LPT2:");
   EXPECT_EQ(s.programPath, fs::canonical(POOLSHEETS_BIN_DIR).string() + "/");
   EXPECT_EQ(s.dataFileName, "WKCU01.DAT");

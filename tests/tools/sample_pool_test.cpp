@@ -12,7 +12,7 @@ namespace poolsheets::tools {
 namespace {
 
 SharedState samplePool() {
-  SharedState s = newPoolState({kPrinterEpson, "LPT1:", "/opt/pool/"});
+  SharedState s = newPoolState({PrinterType::Epson, "LPT1:", "/opt/pool/"});
   addSamplePool(s, "/tmp/pool/reports/");
   return s;
 }
@@ -119,7 +119,7 @@ TEST(SamplePool, SettingsTurnTheSideOptionsOnAndSendReportsToFiles) {
   EXPECT_EQ(s.sharedTexts[text::reportDirectory], "/tmp/pool/reports/");
   // The set-up parts stay as a new pool has them.
   EXPECT_EQ(s.stateReady, -1);
-  EXPECT_EQ(s.printerStrings, printerStringsFor(kPrinterEpson, "LPT1:"));
+  EXPECT_EQ(s.printerStrings, printerStringsFor(PrinterType::Epson, "LPT1:"));
 }
 
 }  // namespace

@@ -9,14 +9,15 @@
 #include "poolstate/pool_setup.h"
 #include "runtime/state_file.h"
 #include "runtime/text.h"
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 #include "tools/tool_test_support.h"
+#include "support/virtual_process.h"
 
 namespace poolsheets::testing {
 namespace {
 
 SharedState launcherState() {
-  SharedState s = tools::newPoolState({kPrinterEpson, "LPT1:", "/opt/pool/"});
+  SharedState s = tools::newPoolState({PrinterType::Epson, "LPT1:", "/opt/pool/"});
   s.control(cv::poolNumber) = 7;
   s.control(cv::currentWeek) = 12;
   return s;

@@ -109,7 +109,7 @@ int commandNew(const std::vector<std::string>& args, const char* argv0) {
     } else if (a == "--printer-type") {
       auto v = value();
       if (!v || (*v != "1" && *v != "2" && *v != "3")) return usage("--printer-type takes 1, 2 or 3");
-      setup.printerType = (*v)[0] - '0';
+      setup.printerType = static_cast<PrinterType>((*v)[0] - '0');
     } else if (a == "--port") {
       auto v = value();
       auto port = v ? portName(*v) : std::nullopt;
@@ -164,7 +164,7 @@ int commandNew(const std::vector<std::string>& args, const char* argv0) {
     discard();
     return fail(kRefused, e.what());
   }
-  std::cout << "poolstate: created " << *file << " (printer type " << setup.printerType << ", "
+  std::cout << "poolstate: created " << *file << " (printer type " << static_cast<int>(setup.printerType) << ", "
             << printerTypeName(setup.printerType) << ", " << setup.port << ")";
   if (sample) std::cout << " with the sample pool; reports go to " << reports.string() << "/";
   std::cout << "\n";

@@ -10,7 +10,7 @@
 namespace poolsheets::tools {
 
 struct PoolSetup {
-  int printerType = kPrinterOther;
+  PrinterType printerType = PrinterType::Other;
   std::string port = "LPT1:";
   // Directory of the suite's programs, with its trailing "/".
   std::string programPath;

@@ -212,7 +212,7 @@ std::string stateReport(const SharedState& s, const std::string& path) {
   out << "  dataFileName      " << quoted(s.dataFileName) << "\n";
   out << "  normalForeground  " << s.normalForeground << "\n";
   out << "  normalBackground  " << s.normalBackground << "\n";
-  out << "  printerType       " << s.printerType << "  (" << printerTypeName(s.printerType) << ")\n";
+  out << "  printerType       " << s.printerType << "  (" << printerTypeName(s.printer()) << ")\n";
   out << "  tail              " << s.tail.size() << " bytes\n\n";
 
   out << "Control values (named, and any other that is not 0)\n";
@@ -311,7 +311,7 @@ std::string stateJson(const SharedState& s, const std::string& path) {
   top.key("printerType");
   out << s.printerType;
   top.key("printerTypeName");
-  out << jsonString(printerTypeName(s.printerType));
+  out << jsonString(printerTypeName(s.printer()));
   top.key("tailBytes");
   out << s.tail.size();
 

@@ -8,7 +8,6 @@ namespace poolsheets {
 // Arms the main trap, derives the page length and runs the menu of runMode.
 // Leaves only through hand-back or an exception that ends the program.
 void startUp(Program& program);
-void derivePageLength(Program& program);
 void playerMenu(Program& program);
 void pickSheetMenu(Program& program);
 // Writes the state and starts programPath + "ZOV" in place of this program.

@@ -1,4 +1,4 @@
-#include "runtime/virtual_terminal.h"
+#include "support/virtual_terminal.h"
 
 namespace poolsheets::runtime {
 

@@ -5,7 +5,7 @@
 // successful save is told again.
 
 #include "state/program.h"
-#include "state/state_keeper.h"
+#include "app/state_keeper.h"
 
 namespace poolsheets {
 

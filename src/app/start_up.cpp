@@ -1,4 +1,4 @@
-#include "state/start_up.h"
+#include "app/start_up.h"
 
 #include <cstring>
 #include <string>
@@ -14,7 +14,8 @@
 #include "runtime/screen.h"
 #include "runtime/state_file.h"
 #include "runtime/text.h"
-#include "state/error_traps.h"
+#include "console/error_traps.h"
+#include "state/page_length.h"
 
 namespace poolsheets {
 
@@ -73,20 +74,6 @@ constexpr int kPickSheetChoices = 5;
 // Row 25 while the state could not be written at hand-back.
 constexpr std::string_view kNotSavedMessage = " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE ";
 
-// Page lengths of the player reports by printer type; other types keep theirs.
-constexpr int kEpsonPageLength = 60;
-constexpr int kLaserLetterPageLength = 62;
-constexpr int kLaserLegalPageLength = 81;
-constexpr int kOtherPrinterPageLength = 60;
-constexpr int kFirstPageHeadingsOnly = 200;
-
-constexpr int kEpson = 1;
-constexpr int kLaserJet = 2;
-constexpr int kOtherPrinter = 3;
-constexpr int kLetterPaper = 1;
-constexpr int kLegalPaper = 2;
-constexpr int kHeadingsOnFirstPageOnly = 2;
-
 void drawTexts(runtime::Screen& screen, const ScreenText* begin, const ScreenText* end) {
   for (const ScreenText* t = begin; t != end; ++t) screen.printAt(t->row, t->column, t->text);
 }
@@ -97,9 +84,8 @@ void drawPlayerMenu(Program& program) {
   startScreen(program, kPlayerMenuTitle, kPlayerMenuTitleColumn, false);
   auto& screen = program.screen();
   drawTexts(screen, std::begin(kPlayerMenuLines), std::end(kPlayerMenuLines));
-  if (program.state.printerType == kLaserJet) {
-    const bool legal = program.state.control(cv::paperSize) == kLegalPaper;
-    screen.printAt(kStatusRow, kPaperTagColumn, legal ? kLegalTag : kLetterTag);
+  if (program.state.printer() == PrinterType::LaserJet) {
+    screen.printAt(kStatusRow, kPaperTagColumn, legalPaperSelected(program.state) ? kLegalTag : kLetterTag);
   }
 }
 
@@ -107,7 +93,7 @@ void drawPickSheetMenu(Program& program) {
   startScreen(program, kPickSheetMenuTitle, kPickSheetMenuTitleColumn, false);
   auto& screen = program.screen();
   drawTexts(screen, std::begin(kPickSheetMenuLines), std::end(kPickSheetMenuLines));
-  if (program.state.printerType == kOtherPrinter) {
+  if (program.state.printer() == PrinterType::Other) {
     screen.printAt(kLinesPerPageLead.row, kLinesPerPageLead.column, kLinesPerPageLead.text);
     setReverseColours(program);
     screen.print(kLinesPerPageCount);
@@ -170,31 +156,12 @@ void startUp(Program& program) {
   MainErrorTrap mainTrap(program);
   ArmedTrap armed(program.rt.traps, mainTrap);
 
-  derivePageLength(program);
+  program.pageLength = derivePageLength(program.state, program.pageLength);
   if (program.state.runMode == kPickSheetMode) {
     pickSheetMenu(program);
   } else {
     playerMenu(program);
   }
-}
-
-// The print options call this after every accepted choice, so it must give the
-// same result however often it runs: for an unknown printer type the length
-// without the heading allowance is kept and the allowance added afresh.
-void derivePageLength(Program& program) {
-  const auto& state = program.state;
-  int length = program.pageLength;
-  if (length >= kFirstPageHeadingsOnly) length -= kFirstPageHeadingsOnly;
-  switch (state.printerType) {
-    case kEpson: length = kEpsonPageLength; break;
-    case kLaserJet:
-      length = state.control(cv::paperSize) == kLetterPaper ? kLaserLetterPageLength : kLaserLegalPageLength;
-      break;
-    case kOtherPrinter: length = kOtherPrinterPageLength; break;
-    default: break;
-  }
-  if (state.control(cv::headingMethod) == kHeadingsOnFirstPageOnly) length += kFirstPageHeadingsOnly;
-  program.pageLength = static_cast<std::int16_t>(length);
 }
 
 void playerMenu(Program& program) {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "runtime/state_file.h"
-#include "state/idle_save.h"
+#include "app/idle_save.h"
 #include "state/state_codec.h"
 #include "support/harness.h"
 

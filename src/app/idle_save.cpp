@@ -1,4 +1,4 @@
-#include "state/idle_save.h"
+#include "app/idle_save.h"
 
 #include <array>
 

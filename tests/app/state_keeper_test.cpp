@@ -1,4 +1,4 @@
-#include "state/state_keeper.h"
+#include "app/state_keeper.h"
 
 #include <gtest/gtest.h>
 

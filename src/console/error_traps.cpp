@@ -1,4 +1,4 @@
-#include "state/error_traps.h"
+#include "console/error_traps.h"
 
 #include <algorithm>
 #include <string_view>

@@ -7,8 +7,8 @@
 
 #include "runtime/state_file.h"
 #include "runtime/text.h"
-#include "state/error_traps.h"
-#include "state/start_up.h"
+#include "console/error_traps.h"
+#include "app/start_up.h"
 #include "support/harness.h"
 
 namespace poolsheets {
@@ -380,52 +380,6 @@ TEST(StartUp, AMissingZovShowsTheMissingFileScreenAndEnds) {
   EXPECT_EQ(trimmedRow(shots.shots[1], 11), rowOf({{1, "\xba"}, {27, "PRESS ANY KEY TO END"}, {80, "\xba"}}));
   EXPECT_EQ(h.terminal.keysLeft(), 0u);
   for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.rowTrimmed(r), "") << "row " << r;
-}
-
-TEST(DerivePageLength, FollowsPrinterTypePaperSizeAndHeadingMethod) {
-  struct Case {
-    int printerType;
-    int paperSize;
-    int headingMethod;
-    int expected;
-  };
-  const Case cases[] = {
-      {1, 1, 1, 60},  {1, 2, 1, 60},  {1, 1, 2, 260}, {1, 2, 2, 260},
-      {2, 1, 1, 62},  {2, 2, 1, 81},  {2, 1, 2, 262}, {2, 2, 2, 281},
-      {2, 0, 1, 81},  {3, 1, 1, 60},  {3, 2, 1, 60},  {3, 2, 2, 260},
-      {0, 1, 1, 0},   {0, 2, 2, 200}, {4, 1, 1, 0},   {-1, 1, 2, 200},
-      {1, 1, 0, 60},  {1, 1, 3, 60},
-  };
-  for (const Case& c : cases) {
-    Harness h;
-    h.state.printerType = static_cast<std::int16_t>(c.printerType);
-    h.state.control(cv::paperSize) = c.paperSize;
-    h.state.control(cv::headingMethod) = c.headingMethod;
-    derivePageLength(h.program);
-    EXPECT_EQ(h.program.pageLength, c.expected)
-        << "type " << c.printerType << ", paper " << c.paperSize << ", heading " << c.headingMethod;
-  }
-}
-
-// The print options apply the rule after every choice: it must not pile up
-// the heading allowance, and an unknown printer keeps its page length.
-TEST(DerivePageLength, GivesTheSameResultHoweverOftenItRuns) {
-  Harness h;
-  h.state.printerType = 0;
-  h.program.pageLength = 66;
-  h.state.control(cv::headingMethod) = 2;
-  derivePageLength(h.program);
-  derivePageLength(h.program);
-  EXPECT_EQ(h.program.pageLength, 266);
-  h.state.control(cv::headingMethod) = 1;
-  derivePageLength(h.program);
-  EXPECT_EQ(h.program.pageLength, 66);
-
-  h.state.printerType = 2;
-  h.state.control(cv::headingMethod) = 2;
-  derivePageLength(h.program);
-  derivePageLength(h.program);
-  EXPECT_EQ(h.program.pageLength, 262);
 }
 
 }  // namespace
