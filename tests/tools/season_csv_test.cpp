@@ -229,11 +229,15 @@ TEST(ScheduleImport, SeasonPicksTheRowsAndTeamsMapsLongNames) {
   EXPECT_EQ(s.control(cv::weeksInSeason), 2);
 
   SharedState untouched = freshPool();
-  const std::string badTeams = "team,name\nKansas City Chiefs,Kansas City Chiefs\n";
-  ASSERT_FALSE(scheduleFrom(untouched, csv, problems, 2026, &badTeams));
+  const std::string longName = "team,name\nKansas City Chiefs,Kansas City Chiefs\n";
+  ASSERT_FALSE(scheduleFrom(untouched, csv, problems, 2026, &longName));
   EXPECT_NE(joined(problems).find("games.csv:3: team \"Kansas City Chiefs\" is longer than 12 characters"),
             std::string::npos)
       << joined(problems);
+  const std::string twice = "team,name\nKansas City Chiefs,KC\nBaltimore Ravens,Baltimore\nKansas City Chiefs,K.C.\n";
+  ASSERT_FALSE(scheduleFrom(untouched, csv, problems, 2026, &twice));
+  EXPECT_EQ(joined(problems), "teams.csv:4: team \"Kansas City Chiefs\" is mapped already on line 2\n");
+  EXPECT_TRUE(untouched.scheduleTable == ScheduleTable{});
 }
 
 // --- round trips ---------------------------------------------------------------

@@ -169,7 +169,7 @@ std::optional<ScheduleImported> importSchedule(SharedState& state, const Schedul
                               std::pair{home, "home"}})
     if (!column) bad.add(table->headerLine, std::string("no \"") + name + "\" column");
   if (import.season && !season) bad.add(table->headerLine, "--season needs a \"season\" column");
-  if (!bad.empty()) return finish();
+  if (!bad.empty() || !badTeams.empty()) return finish();
 
   // The rows of the season asked for, regular-season games only.
   std::vector<const CsvRow*> rows;
