@@ -15,7 +15,7 @@ all: build
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja:
+$(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) -G Ninja
 
 build: $(BUILD)/build.ninja
