@@ -72,6 +72,8 @@ std::string hundredPlayers() {
   return csv;
 }
 
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
+
 const std::string kGoodHeader = "week,date,away,home\n";
 
 class Refusals : public ::testing::TestWithParam<Refusal> {};
