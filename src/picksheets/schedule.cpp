@@ -80,7 +80,11 @@ std::string dayName(int code) {
 
 std::string dateText(const SharedState& state, int week) {
   // Slot 1 holds the date even in a week without games.
-  const std::string text = runtime::numberText(item(state, week, 1, kDateCode));
+  return gameDateText(state, week, 1);
+}
+
+std::string gameDateText(const SharedState& state, int week, int game) {
+  const std::string text = runtime::numberText(item(state, week, game, kDateCode));
   const std::string digits = text.size() > 2 ? text.substr(2, 6) : std::string{};
   auto pair = [&digits](std::size_t from) { return from < digits.size() ? digits.substr(from, 2) : std::string{}; };
   return pair(0) + "-" + pair(2) + "-" + pair(4);

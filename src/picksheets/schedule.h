@@ -32,6 +32,8 @@ std::string dayName(int code);
 
 // The date of the week's game 1 as three pairs of digits joined by "-".
 std::string dateText(const SharedState& state, int week);
+// The same for any game of the week: month, day and year pairs of its date code.
+std::string gameDateText(const SharedState& state, int week, int game);
 
 // No early game in the week.
 inline constexpr int kNoEarlyDay = 9;

@@ -158,7 +158,11 @@ TEST_F(PoolstateTest, SetRefusesAnythingElseAndLeavesTheFileAlone) {
   for (const auto& bad : std::vector<std::string>{
            "pageLength=60", "cv.71=1", "text.41=x", "printer.0=x", "printer.17=x", "cv.x=1", "runMode",
            "runMode=two", "runMode=40000", "cv.2=2147483648", "normalForeground=32", "normalBackground=-1",
-           "printer.2=\\q", "printer.2=\\x1", "printer.2=\\xZZ", "text.2=trailing\\", "RUNMODE=1"}) {
+           "printer.2=\\q", "printer.2=\\x1", "printer.2=\\xZZ", "text.2=trailing\\", "RUNMODE=1",
+           // What an element or its screen cannot hold; the sample season has 18 weeks.
+           "week=19", "currentWeek=0", "cv.2=19", "weeksInSeason=22", "weeksInSeason=4", "slotsPerWeek=19",
+           "slotsPerWeek=0", "highestPlayerNumber=100", "printerType=4", "printerType=0", "listSequence=4",
+           "labelSequence=0", "labelLines=3", "labelLines=15", "paperSize=3", "headingMethod=0"}) {
     // A good assignment first: all of them or none.
     auto r = poolstate({"set", file, "cv.31=99", bad});
     EXPECT_EQ(r.status, 2) << bad;
@@ -166,6 +170,85 @@ TEST_F(PoolstateTest, SetRefusesAnythingElseAndLeavesTheFileAlone) {
     EXPECT_EQ(readWhole(file), before) << bad;
   }
   EXPECT_EQ(poolstate({"set", file}).status, 2);
+}
+
+TEST_F(PoolstateTest, SetTakesTheNamesOfControlValuesAndTexts) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  auto r = poolstate({"set", file, "weeksInSeason=21", "week=21", "listSequence=3", "labelLines=14",
+                      "reportTitle=THE POOL", "reportDirectory=out/", "poolNumber=-5"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const SharedState s = load(file);
+  EXPECT_EQ(s.control(cv::currentWeek), 21);
+  EXPECT_EQ(s.control(cv::weeksInSeason), 21);
+  EXPECT_EQ(s.control(cv::listSequence), 3);
+  EXPECT_EQ(s.control(cv::labelLines), 14);
+  EXPECT_EQ(s.control(cv::poolNumber), -5);
+  EXPECT_EQ(s.sharedTexts[text::reportTitle], "THE POOL");
+  EXPECT_EQ(s.sharedTexts[text::reportDirectory], "out/");
+}
+
+TEST_F(PoolstateTest, EveryRefusalExitsTwoWithOneLineAndEveryOtherFailureOne) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  std::FILE* csv = std::fopen(path("games.csv").c_str(), "w");
+  std::fputs("week,date,away,home\n1,2026-09-13,A,B\n", csv);
+  std::fclose(csv);
+  const std::string odd = path("odd\x1b[31mname.state");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // in the one line on standard error
+  };
+  const std::vector<Case> cases{
+      {{"show", path("missing.state")}, 2, "missing.state: no such state file"},
+      {{"show", dir.string()}, 2, "is a directory, not a state file"},
+      {{"set", path("missing.state"), "week=2"}, 2, "no such state file"},
+      {{"export-players", odd}, 2, "odd\\x1b[31mname.state: no such state file"},
+      {{"import-schedule", file, path("missing.csv")}, 2, "missing.csv: no such file"},
+      {{"import-schedule", file, path("games.csv"), "--season", "2026"}, 2, "; " + file + " is unchanged"},
+      {{"import-players", file}, 2, "CSV is required"},
+      {{"new", path("b.state"), "--printer-type", "7"}, 2, "--printer-type"},
+      {{"export-schedule", file, "-o", path("no/such/dir.csv")}, 1, "dir.csv: cannot write"},
+  };
+  const std::string before = readWhole(file);
+  for (const auto& c : cases) {
+    auto r = poolstate(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args[0] << " " << c.args[1];
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // The last line says why; no control byte reaches the terminal.
+    EXPECT_TRUE(r.err.ends_with("\n") && r.err.find('\x1b') == std::string::npos) << r.err;
+  }
+  EXPECT_EQ(readWhole(file), before);
+
+  // A message nobody can read is a failure too.
+  const std::string command = shellQuoted(std::string(POOLSHEETS_BIN_DIR) + "/poolstate") + " new " +
+                              shellQuoted(path("c.state")) + " >/dev/full 2>" + shellQuoted(path("err.txt"));
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_NE(readWhole(path("err.txt")).find("standard output"), std::string::npos);
+}
+
+TEST_F(PoolstateTest, ASeasonComesInAndGoesOutThroughFiles) {
+  const std::string file = path("pool.state");
+  auto created = poolstate({"new", file});
+  ASSERT_EQ(created.status, 0);
+  EXPECT_NE(created.out.find("no games yet: poolstate import-schedule"), std::string::npos) << created.out;
+
+  const std::string sample = path("sample.state");
+  ASSERT_EQ(poolstate({"new", sample, "--sample"}).status, 0);
+  ASSERT_EQ(poolstate({"export-schedule", sample, "-o", path("games.csv")}).status, 0);
+  ASSERT_EQ(poolstate({"export-players", sample, "-o", path("players.csv")}).status, 0);
+  auto games = poolstate({"import-schedule", file, path("games.csv")});
+  ASSERT_EQ(games.status, 0) << games.err;
+  EXPECT_EQ(games.out, "poolstate: imported 272 games in 18 weeks, 32 teams\n");
+  auto players = poolstate({"import-players", file, path("players.csv")});
+  ASSERT_EQ(players.status, 0) << players.err;
+
+  const SharedState a = load(sample), b = load(file);
+  EXPECT_TRUE(a.playerTable == b.playerTable);
+  EXPECT_EQ(b.control(cv::weeksInSeason), 18);
+  EXPECT_EQ(poolstate({"export-schedule", file}).out, readWhole(path("games.csv")));
 }
 
 TEST_F(PoolstateTest, SetRefusesAFileAnotherProgramHoldsAndAFileThatIsNoState) {
@@ -179,7 +262,6 @@ TEST_F(PoolstateTest, SetRefusesAFileAnotherProgramHoldsAndAFileThatIsNoState) {
     EXPECT_NE(r.err.find("in use"), std::string::npos) << r.err;
     EXPECT_EQ(readWhole(file), before);
   }
-  EXPECT_EQ(poolstate({"set", path("missing.state"), "runMode=2"}).status, 1);
 
   // Cut short after the header: refused, and left as it is.
   {
@@ -251,7 +333,6 @@ TEST_F(PoolstateTest, ShowRefusesAFileThatIsNoState) {
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.out.empty());
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_EQ(poolstate({"show", path("missing.state")}).status, 1);
 }
 
 TEST_F(PoolstateTest, HelpAndVersion) {

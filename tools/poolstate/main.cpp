@@ -1,19 +1,28 @@
-// poolstate: creates a set-up state file, shows one, changes single elements.
-// Exit status 0 when done, 2 when the command line or the file is refused,
-// 1 for any other failure; every message is one line on standard error.
+// poolstate: creates a set-up state file, shows one, changes single elements,
+// and brings a season's schedule and players in and out as CSV.
+// Exit status 0 when done, 2 when the command line, the state file or a CSV is
+// refused, 1 for any other failure; every ending with another status than 0
+// leaves one line on standard error that says why.
+
+#include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "poolstate/player_csv.h"
 #include "poolstate/pool_setup.h"
+#include "poolstate/schedule_csv.h"
 #include "poolstate/state_edit.h"
 #include "poolstate/state_report.h"
+#include "poolstate/text_escapes.h"
 #include "runtime/state_file.h"
 #include "runtime/text.h"
 #include "state/state_codec.h"
@@ -27,53 +36,60 @@ constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
 
-constexpr const char* kHelp = R"(Usage:
-  poolstate new FILE [--printer-type 1|2|3] [--port LPT1:|LPT2:] [--sample] [--force]
-  poolstate show FILE [--json]
-  poolstate set FILE NAME=VALUE ...
-  poolstate --help | --version
+constexpr const char* kDescription = "The set-up and diagnostics tool of the pool's state file.";
 
+constexpr const char* kFooter = R"(
 new    Creates a set-up state file: stateReady -1, runMode 1, white on blue,
        every player number free, and the printer strings of the printer type
        (1 Epson and compatibles, 2 LaserJet Series II and compatibles,
        3 any other printer: form feeds only; default 3) for the port (default
        LPT1:). programPath is the directory of this program, where poolsheets
-       and ZOV are installed beside it.
-       --sample  a pool in week 5 of the 2026 season: 32 teams, 18 weeks of
-                 games, 36 players; reports go to files in a reports/ folder
-                 created beside FILE.
-       --force   replaces an existing FILE (never one that a program holds).
+       and ZOV are installed beside it. --sample makes it a pool in week 5 of
+       the 2026 season with reports in a reports/ folder beside FILE.
 show   Prints the settings, control values, texts, printer strings, active
        players and the schedule; --json prints the same as JSON. Reads without
        a lock, so it works on a file that poolsheets or ZOV holds.
 set    Changes single elements, all of them or none:
-         runMode, stateReady, printerType     whole numbers
-         normalForeground 0..31, normalBackground 0..15
+         runMode, stateReady                  whole numbers
+         printerType 1..3, normalForeground 0..31, normalBackground 0..15
          programPath, dataFileName            texts
-         cv.N       control value N, 0..70
-         text.N     shared text N, 0..40
+         cv.N       control value N, 0..70, or its name: currentWeek (week)
+                    1..weeksInSeason, weeksInSeason 1..21, slotsPerWeek 1..18,
+                    highestPlayerNumber 1..99, listSequence and labelSequence
+                    1..3, labelLines 4..14, paperSize 1..2, headingMethod
+                    1..2, poolNumber, reportToFile, ...
+         text.N     shared text N, 0..40, or reportTitle, reportDirectory
          printer.N  printer string N, 1..16 as in the printer-string table:
                     1 printerDevice, 2 startOfReport, 3 formFeed, ...,
                     16 endOfReport
        Texts, as show prints them: \e is ESC, \xHH any byte, \\ a backslash.
-       Example: poolstate set pool.state cv.31=7 'printer.3=\x0C'
+       Example: poolstate set pool.state week=6 'printer.3=\x0C'
+import-schedule  Replaces the season's schedule from a CSV with the columns
+       week, date (or gameday), away (or away_team, visitor), home (or
+       home_team) and optionally time (or gametime), season and game_type.
+export-schedule  Writes week,date,day,time,away,home.
+import-players   Adds players from a CSV whose columns are named as the
+       player record's fields (as export-players writes them).
+export-players   Writes every active player.
 
-Exit status: 0 done, 2 command line or file refused, 1 other failures.
+Exit status: 0 done, 2 command line, state file or CSV refused, 1 other failures.
 )";
 
-int usage(const std::string& message) {
-  std::cerr << "poolstate: " << message << " (poolstate --help shows the usage)\n";
-  return kRefused;
-}
-
+// One line on standard error; control bytes in it are shown as \xHH.
 int fail(int status, const std::string& message) {
-  std::cerr << "poolstate: " << message << "\n";
+  std::cerr << "poolstate: " << tools::messageText(message) << std::endl;
   return status;
 }
 
-std::string formatError(const std::string& path, const StateFormatError& e) {
-  // The codec's message names the element and the byte offset already.
-  return path + ": not a usable state file: " + e.what();
+std::string shown(const std::string& path) { return tools::messageText(path); }
+
+// Whatever went to standard output must have arrived: a full disk or a
+// closed pipe is a failure, not a success.
+int finishOutput(int status) {
+  std::cout.flush();
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+    return fail(kFailed, std::string("standard output: cannot write: ") + std::strerror(errno ? errno : EIO));
+  return status;
 }
 
 // The directory of this executable, where poolsheets and ZOV live beside it.
@@ -92,62 +108,129 @@ std::optional<std::string> portName(std::string value) {
   return std::nullopt;
 }
 
-int commandNew(const std::vector<std::string>& args, const char* argv0) {
-  tools::PoolSetup setup;
-  bool sample = false, force = false;
-  std::optional<std::string> file;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
-    };
-    if (a == "--sample") {
-      sample = true;
-    } else if (a == "--force") {
-      force = true;
-    } else if (a == "--printer-type") {
-      auto v = value();
-      if (!v || (*v != "1" && *v != "2" && *v != "3")) return usage("--printer-type takes 1, 2 or 3");
-      setup.printerType = static_cast<PrinterType>((*v)[0] - '0');
-    } else if (a == "--port") {
-      auto v = value();
-      auto port = v ? portName(*v) : std::nullopt;
-      if (!port) return usage("--port takes LPT1: or LPT2:");
-      setup.port = *port;
-    } else if (a.starts_with("--")) {
-      return usage("unknown option " + a);
-    } else if (file) {
-      return usage("new takes one FILE");
-    } else {
-      file = a;
-    }
-  }
-  if (!file) return usage("new needs a FILE");
+// A state file or a CSV named on the command line: missing, a directory or
+// unreadable is a refusal; the message is ready for fail().
+std::optional<std::string> unusableInput(const std::string& path, const char* what) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (!fs::exists(status)) return path + ": no such " + what;
+  if (fs::is_directory(status)) return path + ": is a directory, not a " + what;
+  return std::nullopt;
+}
 
-  const fs::path path = fs::absolute(*file).lexically_normal();
+std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
+  if (auto why = unusableInput(path, "file")) {
+    error = *why;
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  if (in) bytes << in.rdbuf();
+  if (!in || in.bad()) {
+    error = path + ": cannot read: " + std::strerror(errno);
+    return std::nullopt;
+  }
+  return bytes.str();
+}
+
+// Opens the state file, locked for writing or not, and decodes it; on a
+// refusal returns the exit status after its message.
+struct OpenState {
+  std::optional<runtime::StateFile> file;
+  SharedState state;
+};
+
+int openState(const std::string& path, bool forWriting, OpenState& open) {
+  if (auto why = unusableInput(path, "state file")) return fail(kRefused, *why);
+  try {
+    open.file.emplace(path, forWriting);
+    open.state = decodeState(open.file->read());
+  } catch (const runtime::StateFileError& e) {
+    return fail(kRefused, e.what());
+  } catch (const StateFormatError& e) {
+    // The codec's message names the element and the byte offset already.
+    return fail(kRefused, path + ": not a usable state file: " + e.what());
+  }
+  return kOk;
+}
+
+int save(OpenState& open) {
+  try {
+    open.file->write(encodeState(open.state));
+  } catch (const runtime::StateFileError& e) {
+    return fail(kFailed, e.what());
+  }
+  return kOk;
+}
+
+// CSV problems, one per line, then the line that says why nothing changed.
+int refuseCsv(const std::vector<std::string>& problems, const std::string& csv, const std::string& file) {
+  for (const auto& p : problems) std::cerr << tools::messageText(p) << "\n";
+  return fail(kRefused, csv + ": " + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
+                            "; " + file + " is unchanged");
+}
+
+// An export to standard output, or to a file when -o names one.
+int writeExport(const std::string& csv, const std::string& output) {
+  if (output.empty() || output == "-") {
+    std::cout << csv;
+    return finishOutput(kOk);
+  }
+  std::ofstream out(output, std::ios::binary | std::ios::trunc);
+  if (out) out << csv;
+  if (out) out.close();
+  if (!out) return fail(kFailed, output + ": cannot write: " + std::strerror(errno));
+  return kOk;
+}
+
+struct Options {
+  std::string file;
+  // new
+  int printerType = static_cast<int>(PrinterType::Other);
+  std::string port = "LPT1:";
+  bool sample = false, force = false;
+  // show
+  bool json = false;
+  // set
+  std::vector<std::string> assignments;
+  // import and export
+  std::string csv, teams, output;
+  std::optional<int> season;
+  bool replace = false;
+};
+
+int commandNew(const Options& o, const char* argv0) {
+  tools::PoolSetup setup;
+  setup.printerType = static_cast<PrinterType>(o.printerType);
+  auto port = portName(o.port);
+  if (!port) return fail(kRefused, "--port takes LPT1: or LPT2: (poolstate --help shows the usage)");
+  setup.port = *port;
+  const std::string& file = o.file;
+
+  const fs::path path = fs::absolute(file).lexically_normal();
   setup.programPath = programDirectory(argv0);
   SharedState state = tools::newPoolState(setup);
   const fs::path reports = path.parent_path() / "reports";
-  if (sample) tools::addSamplePool(state, reports.string() + "/");
+  if (o.sample) tools::addSamplePool(state, reports.string() + "/");
 
   std::error_code ec;
-  const bool exists = fs::exists(fs::symlink_status(*file, ec)) || fs::exists(*file, ec);
-  if (exists && !force) return fail(kRefused, *file + ": already exists (--force replaces it)");
+  const bool exists = fs::exists(fs::symlink_status(file, ec)) || fs::exists(file, ec);
+  if (exists && !o.force) return fail(kRefused, file + ": already exists (--force replaces it)");
+  if (exists && fs::is_directory(file, ec)) return fail(kRefused, file + ": is a directory, not a state file");
   bool created = false;
   if (!exists) {
     // "x": created here and now, never over a file that appeared meanwhile.
-    std::FILE* f = std::fopen(file->c_str(), "wx");
-    if (!f) return fail(kFailed, *file + ": cannot create: " + std::strerror(errno));
+    std::FILE* f = std::fopen(file.c_str(), "wx");
+    if (!f) return fail(kFailed, file + ": cannot create: " + std::strerror(errno));
     std::fclose(f);
     created = true;
   }
   auto discard = [&] {
-    if (created) fs::remove(*file, ec);
+    if (created) fs::remove(file, ec);
   };
   try {
-    runtime::StateFile stateFile(*file, true);
-    if (sample) {
+    runtime::StateFile stateFile(file, true);
+    if (o.sample) {
       fs::create_directories(reports, ec);
       if (ec) {
         discard();
@@ -164,89 +247,145 @@ int commandNew(const std::vector<std::string>& args, const char* argv0) {
     discard();
     return fail(kRefused, e.what());
   }
-  std::cout << "poolstate: created " << *file << " (printer type " << static_cast<int>(setup.printerType) << ", "
+  std::cout << "poolstate: created " << shown(file) << " (printer type " << o.printerType << ", "
             << printerTypeName(setup.printerType) << ", " << setup.port << ")";
-  if (sample) std::cout << " with the sample pool; reports go to " << reports.string() << "/";
+  if (o.sample) std::cout << " with the sample pool; reports go to " << shown(reports.string()) << "/";
   std::cout << "\n";
-  return kOk;
+  if (!o.sample)
+    std::cout << "The season has no games yet: poolstate import-schedule " << shown(file)
+              << " SEASON.csv brings one in, poolstate import-players " << shown(file)
+              << " PLAYERS.csv the players.\n";
+  return finishOutput(kOk);
 }
 
-int commandShow(const std::vector<std::string>& args) {
-  bool json = false;
-  std::optional<std::string> file;
-  for (const auto& a : args) {
-    if (a == "--json") json = true;
-    else if (a.starts_with("--")) return usage("unknown option " + a);
-    else if (file) return usage("show takes one FILE");
-    else file = a;
-  }
-  if (!file) return usage("show needs a FILE");
-  std::error_code ec;
-  if (!fs::exists(*file, ec)) return fail(kFailed, *file + ": no such file");
-  SharedState state;
-  try {
-    runtime::StateFile stateFile(*file, false);
-    state = decodeState(stateFile.read());
-  } catch (const runtime::StateFileError& e) {
-    return fail(kFailed, e.what());
-  } catch (const StateFormatError& e) {
-    return fail(kRefused, formatError(*file, e));
-  }
-  std::cout << (json ? tools::stateJson(state, *file) : tools::stateReport(state, *file));
-  return kOk;
+int commandShow(const Options& o) {
+  OpenState open;
+  if (int status = openState(o.file, false, open)) return status;
+  std::cout << (o.json ? tools::stateJson(open.state, o.file) : tools::stateReport(open.state, o.file));
+  return finishOutput(kOk);
 }
 
-int commandSet(const std::vector<std::string>& args) {
-  if (args.empty()) return usage("set needs a FILE");
-  const std::string& file = args[0];
-  std::vector<std::string> assignments(args.begin() + 1, args.end());
-  if (assignments.empty()) return usage("set needs at least one NAME=VALUE");
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return fail(kFailed, file + ": no such file");
-  try {
-    runtime::StateFile stateFile(file, true);
-    SharedState state;
-    try {
-      state = decodeState(stateFile.read());
-    } catch (const StateFormatError& e) {
-      return fail(kRefused, formatError(file, e));
-    }
-    std::string error = tools::applyAssignments(state, assignments);
-    if (!error.empty()) return fail(kRefused, file + ": " + error + "; nothing changed");
-    try {
-      stateFile.write(encodeState(state));
-    } catch (const runtime::StateFileError& e) {
-      return fail(kFailed, e.what());
-    }
-  } catch (const runtime::StateFileError& e) {
-    return fail(kRefused, e.what());
+int commandSet(const Options& o) {
+  OpenState open;
+  if (int status = openState(o.file, true, open)) return status;
+  std::string error = tools::applyAssignments(open.state, o.assignments);
+  if (!error.empty()) return fail(kRefused, o.file + ": " + error + "; nothing changed");
+  return save(open);
+}
+
+int commandImportSchedule(const Options& o) {
+  OpenState open;
+  if (int status = openState(o.file, true, open)) return status;
+  std::string error;
+  auto csv = readWholeFile(o.csv, error);
+  if (!csv) return fail(kRefused, error);
+  std::optional<std::string> teams;
+  if (!o.teams.empty()) {
+    teams = readWholeFile(o.teams, error);
+    if (!teams) return fail(kRefused, error);
   }
-  return kOk;
+  tools::ScheduleImport import{o.csv, *csv, o.season, o.teams, std::nullopt};
+  if (teams) import.teams = *teams;
+  std::vector<std::string> problems;
+  auto imported = tools::importSchedule(open.state, import, problems);
+  if (!imported) return refuseCsv(problems, o.csv, o.file);
+  if (int status = save(open)) return status;
+  std::cout << "poolstate: imported " << imported->games << " games in " << imported->weeks << " weeks, "
+            << imported->teams << " teams\n";
+  return finishOutput(kOk);
+}
+
+int commandImportPlayers(const Options& o) {
+  OpenState open;
+  if (int status = openState(o.file, true, open)) return status;
+  std::string error;
+  auto csv = readWholeFile(o.csv, error);
+  if (!csv) return fail(kRefused, error);
+  std::vector<std::string> problems;
+  auto imported = tools::importPlayers(open.state, o.csv, *csv, o.replace, problems);
+  if (!imported) return refuseCsv(problems, o.csv, o.file);
+  if (int status = save(open)) return status;
+  std::cout << "poolstate: imported " << imported->added << (imported->added == 1 ? " new player" : " new players");
+  if (o.replace) std::cout << ", replaced " << imported->replaced;
+  std::cout << "\n";
+  return finishOutput(kOk);
+}
+
+int commandExport(const Options& o, bool schedule) {
+  OpenState open;
+  if (int status = openState(o.file, false, open)) return status;
+  return writeExport(schedule ? tools::exportSchedule(open.state) : tools::exportPlayers(open.state), o.output);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  for (const auto& a : args) {
-    if (a == "--help" || a == "-h") {
-      std::cout << kHelp;
-      return kOk;
-    }
-    if (a == "--version") {
-      std::cout << "poolstate " << POOLSHEETS_VERSION << "\n";
-      return kOk;
-    }
-  }
-  if (args.empty()) return usage("no command");
-  const std::string command = args[0];
-  args.erase(args.begin());
+  CLI::App app{kDescription, "poolstate"};
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("poolstate ") + POOLSHEETS_VERSION);
+  app.require_subcommand(1);
+  Options o;
+
+  auto* newCommand = app.add_subcommand("new", "Create a set-up state file");
+  newCommand->add_option("FILE", o.file, "the state file to create")->required();
+  newCommand->add_option("--printer-type", o.printerType, "1 Epson, 2 LaserJet II, 3 other (default)")
+      ->check(CLI::Range(1, 3));
+  newCommand->add_option("--port", o.port, "LPT1: (default) or LPT2:");
+  newCommand->add_flag("--sample", o.sample, "a pool in mid-season");
+  newCommand->add_flag("--force", o.force, "replace an existing FILE");
+
+  auto* show = app.add_subcommand("show", "Print the state readably");
+  show->add_option("FILE", o.file, "the state file")->required();
+  show->add_flag("--json", o.json, "as JSON");
+
+  auto* set = app.add_subcommand("set", "Change single elements");
+  set->add_option("FILE", o.file, "the state file")->required();
+  set->add_option("NAME=VALUE", o.assignments, "elements and their new values")->required();
+
+  auto* importSchedule = app.add_subcommand("import-schedule", "Replace the season's schedule from a CSV");
+  importSchedule->add_option("FILE", o.file, "the state file")->required();
+  importSchedule->add_option("CSV", o.csv, "the schedule")->required();
+  importSchedule->add_option("--season", o.season, "the season of a file that holds several");
+  importSchedule->add_option("--teams", o.teams, "TEAMS.csv: columns team and name, the names to print");
+
+  auto* exportSchedule = app.add_subcommand("export-schedule", "Write the season's schedule as CSV");
+  exportSchedule->add_option("FILE", o.file, "the state file")->required();
+  exportSchedule->add_option("-o,--output", o.output, "the CSV to write (default: standard output)");
+
+  auto* importPlayers = app.add_subcommand("import-players", "Add players from a CSV");
+  importPlayers->add_option("FILE", o.file, "the state file")->required();
+  importPlayers->add_option("CSV", o.csv, "the players")->required();
+  importPlayers->add_flag("--replace", o.replace, "overwrite the players whose numbers are in use");
+
+  auto* exportPlayers = app.add_subcommand("export-players", "Write the active players as CSV");
+  exportPlayers->add_option("FILE", o.file, "the state file")->required();
+  exportPlayers->add_option("-o,--output", o.output, "the CSV to write (default: standard output)");
+
   try {
-    if (command == "new") return commandNew(args, argv[0]);
-    if (command == "show") return commandShow(args);
-    if (command == "set") return commandSet(args);
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    app.exit(e, std::cout, std::cerr);
+    return finishOutput(kOk);
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << "\n";
+    return finishOutput(kOk);
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    for (char& c : what)
+      if (c == '\n') c = ' ';
+    return fail(kRefused, what + " (poolstate --help shows the usage)");
+  }
+
+  try {
+    if (newCommand->parsed()) return commandNew(o, argv[0]);
+    if (show->parsed()) return commandShow(o);
+    if (set->parsed()) return commandSet(o);
+    if (importSchedule->parsed()) return commandImportSchedule(o);
+    if (importPlayers->parsed()) return commandImportPlayers(o);
+    if (exportSchedule->parsed()) return commandExport(o, true);
+    if (exportPlayers->parsed()) return commandExport(o, false);
   } catch (const std::exception& e) {
     return fail(kFailed, e.what());
   }
-  return usage("unknown command " + command);
+  return fail(kRefused, "no command (poolstate --help shows the usage)");
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "poolstate/state_report.h"
 #include "poolstate/text_escapes.h"
 
 namespace poolsheets::tools {
@@ -31,6 +32,39 @@ std::optional<int> indexAfter(std::string_view name, std::string_view prefix) {
   return std::stoi(std::string(digits));
 }
 
+// What the screens and the tables can hold of a control value. The current
+// week is checked against the season's length again once every assignment
+// is in (see applyAssignments); every value not listed takes any 32-bit number.
+struct ControlRange {
+  int index;
+  std::int64_t low, high;
+};
+constexpr ControlRange kControlRanges[] = {
+    {cv::currentWeek, 1, kWeeks - 1},
+    {cv::highestPlayerNumber, 1, kPlayers - 1},
+    {cv::weeksInSeason, 1, kWeeks - 1},
+    {cv::slotsPerWeek, 1, kSlots - 1},
+    {cv::listSequence, 1, 3},
+    {cv::labelSequence, 1, 3},
+    {cv::labelLines, 4, 14},
+    {cv::paperSize, 1, 2},
+    {cv::headingMethod, 1, 2},
+};
+
+// Names beside cv.N and text.N: those `show` prints, and "week" for short.
+std::optional<int> controlIndexOf(std::string_view name) {
+  if (name == "week") return cv::currentWeek;
+  for (int i = 0; i <= 70; ++i)
+    if (!controlValueName(i).empty() && controlValueName(i) == name) return i;
+  return std::nullopt;
+}
+
+std::optional<int> textIndexOf(std::string_view name) {
+  for (int i = 0; i <= 40; ++i)
+    if (!sharedTextName(i).empty() && sharedTextName(i) == name) return i;
+  return std::nullopt;
+}
+
 struct Target {
   enum Kind { Integer, Text } kind;
   std::int64_t low = 0, high = 0;                 // the range of an integer
@@ -51,20 +85,26 @@ Target textElement(std::string& element) {
 std::optional<Target> targetOf(SharedState& s, std::string_view name, std::string& error) {
   if (name == "runMode") return integer16(s.runMode);
   if (name == "stateReady") return integer16(s.stateReady);
-  if (name == "printerType") return integer16(s.printerType);
+  if (name == "printerType") return integer16(s.printerType, 1, 3);
   if (name == "normalForeground") return integer16(s.normalForeground, 0, 31);
   if (name == "normalBackground") return integer16(s.normalBackground, 0, 15);
   if (name == "programPath") return textElement(s.programPath);
   if (name == "dataFileName") return textElement(s.dataFileName);
-  if (auto i = indexAfter(name, "cv."); i) {
-    if (*i > 70) {
+  auto control = indexAfter(name, "cv.");
+  if (!control) control = controlIndexOf(name);
+  if (control) {
+    if (*control > 70) {
       error = "control values are cv.0 to cv.70";
       return std::nullopt;
     }
-    std::int32_t& element = s.control(*i);
-    return Target{Target::Integer, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-                  [&element](std::int64_t v) { element = static_cast<std::int32_t>(v); }, {}};
+    std::int32_t& element = s.control(*control);
+    Target t{Target::Integer, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+             [&element](std::int64_t v) { element = static_cast<std::int32_t>(v); }, {}};
+    for (const auto& r : kControlRanges)
+      if (r.index == *control) t.low = r.low, t.high = r.high;
+    return t;
   }
+  if (auto i = textIndexOf(name); i) return textElement(s.sharedTexts[static_cast<std::size_t>(*i)]);
   if (auto i = indexAfter(name, "text."); i) {
     if (*i > 40) {
       error = "shared texts are text.0 to text.40";
@@ -80,7 +120,7 @@ std::optional<Target> targetOf(SharedState& s, std::string_view name, std::strin
     return textElement(s.printerStrings[static_cast<std::size_t>(*i - 1)]);
   }
   error = "unknown element (use runMode, stateReady, printerType, normalForeground, normalBackground, "
-          "programPath, dataFileName, cv.N, text.N or printer.N)";
+          "programPath, dataFileName, cv.N or a control value's name, text.N or a text's name, or printer.N)";
   return std::nullopt;
 }
 
@@ -114,10 +154,22 @@ std::string applyAssignment(SharedState& state, std::string_view assignment) {
 
 std::string applyAssignments(SharedState& state, const std::vector<std::string>& assignments) {
   SharedState changed = state;
+  std::string weekAssignment;
   for (const auto& a : assignments) {
     std::string error = applyAssignment(changed, a);
     if (!error.empty()) return error;
+    const std::string_view name = std::string_view(a).substr(0, a.find('='));
+    auto index = indexAfter(name, "cv.");
+    if (!index) index = controlIndexOf(name);
+    if (index == cv::currentWeek || index == cv::weeksInSeason) weekAssignment = a;
   }
+  // The current week is one of the season's weeks, as the pick-sheet run
+  // takes it for its first week.
+  const std::int32_t week = changed.control(cv::currentWeek);
+  const std::int32_t weeks = changed.control(cv::weeksInSeason);
+  if (!weekAssignment.empty() && (week < 1 || week > weeks))
+    return "\"" + weekAssignment + "\": the current week " + std::to_string(week) + " is outside 1.." +
+           std::to_string(weeks) + ", the weeks of the season (cv.4)";
   state = std::move(changed);
   return "";
 }

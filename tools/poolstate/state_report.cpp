@@ -5,6 +5,9 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "picksheets/schedule.h"
 #include "players/player_table.h"
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
@@ -98,34 +101,12 @@ constexpr NamedField kPlayerFields[] = {
     {"extraText", field::extraText},
 };
 
-// Day marks of the schedule's day codes; 7 is how the suite writes Sunday,
-// which the sheets print without a letter.
-std::string dayAbbreviation(int dayCode) {
-  static constexpr const char* kDays[] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
-  return dayCode >= 1 && dayCode <= 7 ? kDays[dayCode - 1] : "---";
-}
-
-int dayCodeOf(std::int32_t dateCode) {
-  if (dateCode <= 0) return dateCode < 0 ? -1 : 0;
-  std::string digits = std::to_string(dateCode);
-  return digits[0] - '0';
-}
-
-// The six date digits after the day digit as three pairs joined by "-".
-std::string dateOf(std::int32_t dateCode) {
-  std::string digits = runtime::numberText(dateCode);
-  std::string rest = digits.size() > 2 ? digits.substr(2, 6) : "";
-  return rest.substr(0, std::min<std::size_t>(2, rest.size())) + "-" +
-         (rest.size() > 2 ? rest.substr(2, 2) : "") + "-" + (rest.size() > 4 ? rest.substr(4, 2) : "");
-}
-
-int lastWeek(const SharedState& s) { return std::clamp(s.control(cv::weeksInSeason), 0, kWeeks - 1); }
-int lastSlot(const SharedState& s) { return std::clamp(s.control(cv::slotsPerWeek), 0, kSlots - 1); }
-
-int gamesInWeek(const SharedState& s, int week) {
-  int games = 0;
-  while (games < lastSlot(s) && s.schedule(week, games + 1, 1) != 0) ++games;
-  return games;
+// The day as the sheets know it: its code, and the first three letters of
+// its name, "---" for a code the sheets print no day for (Sunday's 7 among
+// them).
+std::string dayShown(int code) {
+  const std::string name = dayName(code);
+  return std::to_string(code) + " " + (name.empty() ? "---" : name.substr(0, 3));
 }
 
 std::string teamName(const SharedState& s, std::int32_t team) {
@@ -149,38 +130,6 @@ std::string padded(const std::string& s, std::size_t width) {
 std::string trimmedField(const SharedState& s, int n, const RecordField& f) {
   return runtime::trimRight(playerText(s, n, f));
 }
-
-// --- JSON ------------------------------------------------------------------
-
-// Strings are the escaped notation, which is plain ASCII; only quote and
-// backslash need JSON's own escapes on top.
-std::string jsonString(const std::string& bytes) {
-  std::string out = "\"";
-  for (char c : escapeText(bytes)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
-class JsonList {
- public:
-  explicit JsonList(std::ostringstream& out, char open) : out_(out), close_(open == '{' ? '}' : ']') { out_ << open; }
-  void item() {
-    if (!first_) out_ << ",";
-    first_ = false;
-  }
-  void key(const std::string& k) {
-    item();
-    out_ << "\"" << k << "\":";
-  }
-  void end() { out_ << close_; }
-
- private:
-  std::ostringstream& out_;
-  char close_;
-  bool first_ = true;
-};
 
 }  // namespace
 
@@ -261,163 +210,86 @@ std::string stateReport(const SharedState& s, const std::string& path) {
         << v(field::ytdRegular2ndAmount) << " 3rd " << v(field::ytdRegular3rdCount) << "\n";
   }
 
-  out << "\nSchedule (weeks 1-" << lastWeek(s) << ", up to " << lastSlot(s) << " games a week)\n";
-  int weeksShown = 0;
-  for (int w = 1; w <= lastWeek(s); ++w) {
+  out << "\nSchedule (weeks 1-" << weeksInSeason(s) << ", up to " << slotsPerWeek(s) << " games a week)\n";
+  int gamesShown = 0;
+  for (int w = 1; w <= weeksInSeason(s); ++w) {
     const int games = gamesInWeek(s, w);
-    ++weeksShown;
+    gamesShown += games;
     // A week without games still prints a sheet, dated from its first slot.
     out << "  Week " << w << "  " << games << (games == 1 ? " game" : " games") << "  from "
-        << dateOf(s.schedule(w, 1, 3)) << "\n";
+        << dateText(s, w) << "\n";
     for (int g = 1; g <= games; ++g) {
-      const std::int32_t code = s.schedule(w, g, 3);
       char slot[16];
       std::snprintf(slot, sizeof slot, "%4d", g);
       out << "  " << slot << "  " << padded(escapeText(teamName(s, s.schedule(w, g, 1))), 13) << "@ "
-          << padded(escapeText(teamName(s, s.schedule(w, g, 2))), 13) << dayAbbreviation(dayCodeOf(code)) << " "
-          << dateOf(code) << "\n";
+          << padded(escapeText(teamName(s, s.schedule(w, g, 2))), 13) << dayShown(dayCode(s, w, g)) << " "
+          << gameDateText(s, w, g) << "\n";
     }
   }
-  if (weeksShown == 0) out << "  (no games)\n";
+  if (gamesShown == 0)
+    out << "  (no games: poolstate import-schedule " << escapeText(path) << " SEASON.csv brings a season in)\n";
   return out.str();
 }
 
 std::string stateJson(const SharedState& s, const std::string& path) {
-  std::ostringstream out;
-  JsonList top(out, '{');
-  top.key("file");
-  out << jsonString(path);
-  top.key("runMode");
-  out << s.runMode;
-  top.key("stateReady");
-  out << s.stateReady;
-  top.key("programPath");
-  out << jsonString(s.programPath);
-  top.key("dataFileNames");
-  {
-    JsonList l(out, '[');
-    for (const auto& n : s.dataFileNames) {
-      l.item();
-      out << jsonString(n);
+  // Texts in the escaped notation, so every string is plain ASCII.
+  using Json = nlohmann::ordered_json;
+  auto text = [](const std::string& bytes) { return escapeText(bytes); };
+  Json out;
+  out["file"] = text(path);
+  out["runMode"] = s.runMode;
+  out["stateReady"] = s.stateReady;
+  out["programPath"] = text(s.programPath);
+  out["dataFileNames"] = Json::array();
+  for (const auto& n : s.dataFileNames) out["dataFileNames"].push_back(text(n));
+  out["dataFileName"] = text(s.dataFileName);
+  out["normalForeground"] = s.normalForeground;
+  out["normalBackground"] = s.normalBackground;
+  out["printerType"] = s.printerType;
+  out["printerTypeName"] = printerTypeName(s.printer());
+  out["tailBytes"] = s.tail.size();
+  out["controlValues"] = s.controlValues;
+  Json& named = out["namedControlValues"] = Json::object();
+  for (const auto& n : kControlNames) named[n.name] = s.control(n.index);
+  out["sharedTexts"] = Json::array();
+  for (const auto& t : s.sharedTexts) out["sharedTexts"].push_back(text(t));
+  Json& printer = out["printerStrings"] = Json::object();
+  for (int i = 1; i <= 16; ++i) printer[printerStringName(i)] = text(s.printerStrings[static_cast<std::size_t>(i - 1)]);
+  Json& teams = out["teamNames"] = Json::object();
+  for (int t = 0; t < kTeams; ++t)
+    if (!s.teamNames[static_cast<std::size_t>(t)].empty())
+      teams[std::to_string(t)] = text(s.teamNames[static_cast<std::size_t>(t)]);
+  Json& players = out["players"] = Json::array();
+  for (int n : activePlayers(s)) {
+    Json p;
+    p["number"] = n;
+    for (const auto& f : kPlayerFields) {
+      if (f.field.kind == RecordField::Text) p[f.name] = text(trimmedField(s, n, f.field));
+      else p[f.name] = playerNumberField(s, n, f.field);
     }
-    l.end();
+    players.push_back(std::move(p));
   }
-  top.key("dataFileName");
-  out << jsonString(s.dataFileName);
-  top.key("normalForeground");
-  out << s.normalForeground;
-  top.key("normalBackground");
-  out << s.normalBackground;
-  top.key("printerType");
-  out << s.printerType;
-  top.key("printerTypeName");
-  out << jsonString(printerTypeName(s.printer()));
-  top.key("tailBytes");
-  out << s.tail.size();
-
-  top.key("controlValues");
-  {
-    JsonList l(out, '[');
-    for (auto v : s.controlValues) {
-      l.item();
-      out << v;
+  Json& schedule = out["schedule"] = Json::array();
+  for (int w = 1; w <= weeksInSeason(s); ++w) {
+    Json week;
+    week["week"] = w;
+    Json& games = week["games"] = Json::array();
+    for (int g = 1; g <= gamesInWeek(s, w); ++g) {
+      Json game;
+      game["slot"] = g;
+      game["away"] = s.schedule(w, g, 1);
+      game["awayName"] = text(teamName(s, s.schedule(w, g, 1)));
+      game["home"] = s.schedule(w, g, 2);
+      game["homeName"] = text(teamName(s, s.schedule(w, g, 2)));
+      game["dateCode"] = s.schedule(w, g, 3);
+      game["dayCode"] = dayCode(s, w, g);
+      game["day"] = dayName(dayCode(s, w, g));
+      game["date"] = gameDateText(s, w, g);
+      games.push_back(std::move(game));
     }
-    l.end();
+    schedule.push_back(std::move(week));
   }
-  top.key("namedControlValues");
-  {
-    JsonList l(out, '{');
-    for (const auto& n : kControlNames) {
-      l.key(n.name);
-      out << s.control(n.index);
-    }
-    l.end();
-  }
-  top.key("sharedTexts");
-  {
-    JsonList l(out, '[');
-    for (const auto& t : s.sharedTexts) {
-      l.item();
-      out << jsonString(t);
-    }
-    l.end();
-  }
-  top.key("printerStrings");
-  {
-    JsonList l(out, '{');
-    for (int i = 1; i <= 16; ++i) {
-      l.key(printerStringName(i));
-      out << jsonString(s.printerStrings[static_cast<std::size_t>(i - 1)]);
-    }
-    l.end();
-  }
-  top.key("teamNames");
-  {
-    JsonList l(out, '{');
-    for (int t = 0; t < kTeams; ++t) {
-      if (s.teamNames[static_cast<std::size_t>(t)].empty()) continue;
-      l.key(std::to_string(t));
-      out << jsonString(s.teamNames[static_cast<std::size_t>(t)]);
-    }
-    l.end();
-  }
-  top.key("players");
-  {
-    JsonList l(out, '[');
-    for (int n : activePlayers(s)) {
-      l.item();
-      JsonList p(out, '{');
-      p.key("number");
-      out << n;
-      for (const auto& f : kPlayerFields) {
-        p.key(f.name);
-        if (f.field.kind == RecordField::Text) out << jsonString(trimmedField(s, n, f.field));
-        else out << playerNumberField(s, n, f.field);
-      }
-      p.end();
-    }
-    l.end();
-  }
-  top.key("schedule");
-  {
-    JsonList l(out, '[');
-    for (int w = 1; w <= lastWeek(s); ++w) {
-      l.item();
-      JsonList week(out, '{');
-      week.key("week");
-      out << w;
-      week.key("games");
-      JsonList games(out, '[');
-      for (int g = 1; g <= gamesInWeek(s, w); ++g) {
-        games.item();
-        JsonList game(out, '{');
-        const std::int32_t code = s.schedule(w, g, 3);
-        game.key("slot");
-        out << g;
-        game.key("away");
-        out << s.schedule(w, g, 1);
-        game.key("awayName");
-        out << jsonString(teamName(s, s.schedule(w, g, 1)));
-        game.key("home");
-        out << s.schedule(w, g, 2);
-        game.key("homeName");
-        out << jsonString(teamName(s, s.schedule(w, g, 2)));
-        game.key("dateCode");
-        out << code;
-        game.key("day");
-        out << jsonString(dayAbbreviation(dayCodeOf(code)));
-        game.key("date");
-        out << jsonString(dateOf(code));
-        game.end();
-      }
-      games.end();
-      week.end();
-    }
-    l.end();
-  }
-  top.end();
-  out << "\n";
-  return out.str();
+  return out.dump() + "\n";
 }
 
 }  // namespace poolsheets::tools

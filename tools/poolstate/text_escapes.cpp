@@ -61,3 +61,22 @@ std::optional<std::string> unescapeText(std::string_view escaped) {
 }
 
 }  // namespace poolsheets::tools
+
+namespace poolsheets::tools {
+
+std::string messageText(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 32 && c < 127) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace poolsheets::tools

@@ -15,3 +15,12 @@ std::string escapeText(std::string_view bytes);
 std::optional<std::string> unescapeText(std::string_view escaped);
 
 }  // namespace poolsheets::tools
+
+namespace poolsheets::tools {
+
+// A text for a one-line message on standard error: printable ASCII as
+// itself, every other byte as "\xHH", so a path or a CSV cell can never move
+// the terminal's cursor or change its colours.
+std::string messageText(std::string_view bytes);
+
+}  // namespace poolsheets::tools

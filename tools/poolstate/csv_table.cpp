@@ -1,0 +1,134 @@
+#include "poolstate/csv_table.h"
+
+#include <csv.h>
+
+#include <memory>
+
+namespace poolsheets::tools {
+
+namespace {
+
+// What the parser's callbacks build, and the line each record started on.
+struct Reader {
+  CsvTable table;
+  std::vector<std::string> fields;
+  int recordStart = 0;
+  bool headerSeen = false;
+
+  static void field(void* data, std::size_t length, void* self) {
+    auto* r = static_cast<Reader*>(self);
+    r->fields.emplace_back(data ? static_cast<const char*>(data) : "", data ? length : 0);
+  }
+  static void record(int, void* self) {
+    auto* r = static_cast<Reader*>(self);
+    // A row of nothing but empty cells is a spreadsheet's blank line.
+    bool empty = true;
+    for (const auto& f : r->fields) empty = empty && trimmed(f).empty();
+    if (empty) {
+      r->fields.clear();
+      r->recordStart = 0;
+      return;
+    }
+    if (!r->headerSeen) {
+      r->table.header = std::move(r->fields);
+      r->table.headerLine = r->recordStart;
+      r->headerSeen = true;
+    } else {
+      r->table.rows.push_back({r->recordStart, std::move(r->fields)});
+    }
+    r->fields.clear();
+    r->recordStart = 0;
+  }
+};
+
+bool blankLine(std::string_view line) {
+  return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
+
+void CsvProblems::add(int line, const std::string& what) {
+  lines.push_back(fileName + ":" + std::to_string(line) + ": " + what);
+}
+
+const std::string& CsvRow::at(std::optional<std::size_t> column) const {
+  static const std::string kNone;
+  return column && *column < fields.size() ? fields[*column] : kNone;
+}
+
+std::optional<std::size_t> CsvTable::column(std::initializer_list<std::string_view> names) const {
+  for (auto name : names)
+    for (std::size_t i = 0; i < header.size(); ++i)
+      if (lowerAscii(trimmed(header[i])) == lowerAscii(name)) return i;
+  return std::nullopt;
+}
+
+std::optional<CsvTable> readCsv(std::string_view bytes, CsvProblems& problems) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  csv_parser parser;
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+  std::unique_ptr<csv_parser, void (*)(csv_parser*)> owner(&parser, csv_free);
+
+  // Fed a line at a time, so that a record's first line is known: a record
+  // starts on the first line that is fed while none is open.
+  Reader reader;
+  int line = 0;
+  std::size_t from = 0;
+  while (from < bytes.size()) {
+    std::size_t end = bytes.find('\n', from);
+    end = end == std::string_view::npos ? bytes.size() : end + 1;
+    const std::string_view chunk = bytes.substr(from, end - from);
+    ++line;
+    if (reader.recordStart == 0 && !blankLine(chunk)) reader.recordStart = line;
+    if (csv_parse(&parser, chunk.data(), chunk.size(), Reader::field, Reader::record, &reader) != chunk.size()) {
+      problems.add(line, std::string("not valid CSV: ") + csv_strerror(csv_error(&parser)) +
+                             " (a quote out of place?)");
+      return std::nullopt;
+    }
+    from = end;
+  }
+  if (csv_fini(&parser, Reader::field, Reader::record, &reader) != 0) {
+    problems.add(reader.recordStart ? reader.recordStart : line, "not valid CSV: a quoted field is never closed");
+    return std::nullopt;
+  }
+  if (!reader.headerSeen) {
+    problems.add(1, "empty file (a header row naming the columns comes first)");
+    return std::nullopt;
+  }
+  return std::move(reader.table);
+}
+
+std::string csvLine(const std::vector<std::string>& fields) {
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) out += ',';
+    const std::string& f = fields[i];
+    // Blanks at either end are quoted too: readers trim them from a bare field.
+    const bool quote = f.find_first_of(",\"\r\n") != std::string::npos ||
+                       (!f.empty() && (f.front() == ' ' || f.back() == ' ' || f.front() == '\t' || f.back() == '\t'));
+    if (!quote) {
+      out += f;
+      continue;
+    }
+    std::string quoted(f.size() * 2 + 2, '\0');
+    quoted.resize(csv_write(quoted.data(), quoted.size(), f.data(), f.size()));
+    out += quoted;
+  }
+  return out + "\n";
+}
+
+std::string lowerAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return "";
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace poolsheets::tools
