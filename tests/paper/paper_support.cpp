@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
 
 namespace poolsheets::paper::testing {
 
@@ -94,7 +95,7 @@ std::vector<Words> wordsOfLines(const std::string& text) {
   return lines;
 }
 
-std::vector<std::vector<Words>> expectedPages(std::string bytes, int printerType) {
+std::vector<std::vector<Words>> expectedPages(std::string bytes, int printerType, std::size_t linesPerPage) {
   const PrinterStrings p = printerStrings(printerType);
   // Longest first: the LaserJet's end string is the start of its start string.
   for (const std::string* s : {&p.startOfReport, &p.legalPageSetup, &p.letterPageSetup, &p.legalLineSpacing,
@@ -109,7 +110,16 @@ std::vector<std::vector<Words>> expectedPages(std::string bytes, int printerType
   for (;;) {
     const std::size_t end = bytes.find('\x0c', start);
     const std::string text = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (end != std::string::npos || !wordsOfLines(text).empty()) pages.push_back(wordsOfLines(text));
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line, '\n');) lines.push_back(line);
+    while (!lines.empty() && wordsOfLines(lines.back()).empty()) lines.pop_back();
+    if (lines.empty() && end != std::string::npos) pages.emplace_back();
+    for (std::size_t first = 0; first < lines.size(); first += linesPerPage) {
+      std::string pageText;
+      for (std::size_t i = first; i < std::min(lines.size(), first + linesPerPage); ++i) pageText += lines[i] + "\n";
+      pages.push_back(wordsOfLines(pageText));
+    }
     if (end == std::string::npos) break;
     start = end + 1;
   }

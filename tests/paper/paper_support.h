@@ -40,9 +40,10 @@ std::string pickSheetRun(const std::string& body, int printerType);
 std::string labelRun(const std::string& epsonLabels, int printerType);
 
 // What a page shows: the non-empty lines of the text between form feeds, as
-// words, from a report's bytes after the printer strings are taken out.
+// words, from a report's bytes after the printer strings are taken out. Text
+// longer than a page goes on over as many pages as it needs.
 using Words = std::vector<std::string>;
-std::vector<std::vector<Words>> expectedPages(std::string bytes, int printerType);
+std::vector<std::vector<Words>> expectedPages(std::string bytes, int printerType, std::size_t linesPerPage);
 std::vector<Words> wordsOfLines(const std::string& text);
 
 struct CommandResult {
