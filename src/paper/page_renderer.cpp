@@ -60,6 +60,8 @@ int epsonParameterCount(unsigned char command) {
 
 bool isLowerParameter(unsigned char c) { return c >= 0x60 && c <= 0x7E; }
 
+bool isPrintable(unsigned char c) { return c >= 32 && c != 127; }
+
 }  // namespace
 
 int guessPrinterType(std::string_view bytes) {
@@ -120,8 +122,20 @@ bool PageRenderer::bold() const {
 double PageRenderer::textBottom() const { return topMargin_ + textLength_; }
 
 void PageRenderer::feed(std::string_view bytes) {
-  for (char ch : bytes) {
-    auto byte = static_cast<unsigned char>(ch);
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    if (mode_ == Mode::Text) {
+      // Text comes in stretches between line ends; each is laid out at once.
+      std::size_t end = at;
+      while (end < bytes.size() && isPrintable(static_cast<unsigned char>(bytes[end]))) ++end;
+      if (end > at) {
+        printText(bytes.substr(at, end - at));
+        bytesFed_ += end - at;
+        at = end;
+        continue;
+      }
+    }
+    const auto byte = static_cast<unsigned char>(bytes[at++]);
     ++bytesFed_;
     switch (mode_) {
       case Mode::Text:
@@ -486,39 +500,52 @@ void PageRenderer::setPaper(double heightPt) {
 }
 
 void PageRenderer::printGlyph(unsigned char byte) {
+  const char glyph = static_cast<char>(byte);
+  printText(std::string_view(&glyph, 1));
+}
+
+void PageRenderer::printText(std::string_view text) {
   const double step = advance();
-  const double right = page_.widthPt - 2 * kSideMargin;
-  if (x_ + step > right + kEps) {
-    if (byte != ' ' && !lineCut_) {
-      lineCut_ = true;
-      ++cutLines_;
-    }
-    x_ += step;
-    return;
+  const double startX = x_;
+  x_ = startX + static_cast<double>(text.size()) * step;
+  const double room = (page_.widthPt - 2 * kSideMargin + kEps - startX) / step;
+  const std::size_t fit = room <= 0 ? 0 : std::min(text.size(), static_cast<std::size_t>(room));
+  const std::string_view shown = text.substr(0, fit);
+  if (!lineCut_ && text.find_first_not_of(' ', fit) != std::string_view::npos) {
+    lineCut_ = true;
+    ++cutLines_;
   }
-  const double left = kSideMargin + x_;
   const double baseline = lineTop_ + kBaselineShare * lineSpacing_;
   const double perInch = 72.0 / step;
   const bool continues = runOpen_ && std::fabs(run_.y - baseline) < kEps && run_.bold == bold() &&
                          std::fabs(run_.charsPerInch - perInch) < kEps && run_.pointSize == pointSize() &&
-                         std::fabs(run_.x + static_cast<double>(run_.text.size()) * step - left) < kEps;
-  if (byte == ' ') {
-    if (continues) run_.text.push_back(' ');
-    x_ += step;
+                         std::fabs(run_.x + static_cast<double>(run_.text.size()) * step - kSideMargin - startX) < kEps;
+  const std::size_t first = shown.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    // Blanks print nothing; inside a run they keep its columns.
+    if (continues) run_.text.append(shown);
     return;
   }
   if (pendingEject_) {
     emitPage();
     pendingEject_ = false;
   }
-  if (!continues) {
+  if (continues && runOpen_) {
+    run_.text.append(shown);
+  } else {
     closeRun();
-    run_ = TextRun{left, baseline, {}, perInch, pointSize(), bold()};
+    // The texts of the last page's runs are used again: no allocation per run.
+    std::string reused;
+    if (!spareTexts_.empty()) {
+      reused = std::move(spareTexts_.back());
+      spareTexts_.pop_back();
+    }
+    reused.assign(shown.substr(first));
+    run_ = TextRun{kSideMargin + startX + static_cast<double>(first) * step, baseline, std::move(reused), perInch,
+                   pointSize(), bold()};
     runOpen_ = true;
   }
-  run_.text.push_back(static_cast<char>(byte));
   marked_ = true;
-  x_ += step;
 }
 
 void PageRenderer::carriageReturn() {
@@ -550,6 +577,7 @@ void PageRenderer::formFeed() {
 void PageRenderer::emitPage() {
   closeRun();
   sink_.page(page_);
+  for (TextRun& run : page_.runs) spareTexts_.push_back(std::move(run.text));
   page_.runs.clear();
   ++pages_;
   marked_ = false;

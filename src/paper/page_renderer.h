@@ -86,6 +86,7 @@ class PageRenderer {
   void startData(std::uint64_t count, Mode mode);
 
   void printGlyph(unsigned char byte);
+  void printText(std::string_view text);
   void carriageReturn();
   void lineFeed(double distance);
   void formFeed();
@@ -103,6 +104,7 @@ class PageRenderer {
   Page page_;
   TextRun run_;
   bool runOpen_ = false;
+  std::vector<std::string> spareTexts_;
 
   Mode mode_ = Mode::Text;
   std::string sequence_;  // bytes after ESC of the sequence being read
