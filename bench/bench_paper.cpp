@@ -88,9 +88,10 @@ int drawSeasonPdf(const std::string& bytes, const fs::path& path) {
 void BM_SeasonPdf(benchmark::State& st) {
   const fs::path path = scratchFile("season.pdf");
   drawSeasonPdf(seasonBytes(4), path);  // fonts and caches in place
+  const std::string& bytes = season();
   const long before = peakResidentKb();
   int pages = 0;
-  for (auto _ : st) pages = drawSeasonPdf(season(), path);
+  for (auto _ : st) pages = drawSeasonPdf(bytes, path);
   st.counters["pages"] = pages;
   st.counters["pages_per_s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(st.iterations()),
                                                   benchmark::Counter::kIsRate);
