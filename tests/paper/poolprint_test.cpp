@@ -82,7 +82,8 @@ TEST(Poolprint, RefusesBadInputWithOneLineAndLeavesTheOutputAlone) {
   std::string noise;
   for (int i = 0; i < 400; ++i) noise += static_cast<char>("\x01\x02\x03\x05\x06\x10\x16\x1c"[i % 8] + 0) + std::string("ab");
   writeFile(dir.path + "/noise.rpt", noise);
-  writeFile(dir.path + "/bad\x1bname.rpt", "");
+  writeFile(dir.path + "/bad\x1bname.rpt", "A\r\n");
+  writeFile(dir.path + "/empty.rpt", "");
   struct Refusal {
     std::string arguments;
     int status;
@@ -91,6 +92,7 @@ TEST(Poolprint, RefusesBadInputWithOneLineAndLeavesTheOutputAlone) {
   const std::vector<Refusal> refusals = {
       {"pdf " + quote(dir.path + "/missing.rpt") + " -o " + quote(out), 2, "missing.rpt: cannot read: No such file"},
       {"pdf " + quote(dir.path) + " -o " + quote(out), 2, "is a folder"},
+      {"pdf " + quote(dir.path + "/empty.rpt") + " -o " + quote(out), 2, "empty"},
       {"pdf " + quote(dir.path + "/truncated.rpt") + " -o " + quote(out), 2, "cut short"},
       {"pdf " + quote(dir.path + "/truncated-epson.rpt") + " -o " + quote(out) + " --printer-type 1", 2, "cut short"},
       {"pdf " + quote(dir.path + "/nul.rpt") + " -o " + quote(out), 2, "NUL bytes"},
@@ -112,7 +114,7 @@ TEST(Poolprint, RefusesBadInputWithOneLineAndLeavesTheOutputAlone) {
     EXPECT_EQ("the PDF of last week", readFile(out)) << r.arguments;
   }
   // No temporary file stays behind, no page folder was made.
-  EXPECT_EQ((std::vector<std::string>{"bad\x1bname.rpt", "noise.rpt", "nul.rpt", "out.pdf", "truncated-epson.rpt",
+  EXPECT_EQ((std::vector<std::string>{"bad\x1bname.rpt", "empty.rpt", "noise.rpt", "nul.rpt", "out.pdf", "truncated-epson.rpt",
                                       "truncated.rpt"}),
             entries(dir.path));
   // A control byte in a name comes out escaped.

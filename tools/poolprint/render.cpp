@@ -43,6 +43,7 @@ void judge(const std::string& input, int printerType) {
     if (renderer.sawStrayNul()) throw BadInput(printable(input) + ": not a report: it holds NUL bytes (a binary file?)");
   });
   renderer.finish();
+  if (renderer.bytesFed() == 0) throw BadInput(printable(input) + ": the file is empty, there is nothing to print");
   if (renderer.endedInsideSequence()) {
     throw BadInput(printable(input) + ": the last escape sequence is cut short (a truncated file?)");
   }
