@@ -11,7 +11,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "install test: $*" >&2; exit 1; }
 
-for program in poolsheets ZOV poolstate; do
+for program in poolsheets ZOV poolstate poolprint; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program missing"
   [ -f "$prefix/share/man/man1/$program.1" ] || fail "share/man/man1/$program.1 missing"
 done

@@ -1,0 +1,150 @@
+#pragma once
+// The page renderer: the bytes a report sends to its printer, laid out on
+// pages as that printer would print them. It does no I/O; pages go to a sink
+// as soon as each is complete, so a season of pick sheets never sits in memory.
+//
+// Printer types as the shared state numbers them: 1 Epson and compatibles
+// (ESC/P), 2 LaserJet Series II and compatibles (PCL), 3 any other printer
+// (plain text with form feeds; escape sequences are skipped by the Epson
+// grammar, the one such printers follow if they follow any).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace poolsheets::paper {
+
+inline constexpr int kPrinterEpson = 1;
+inline constexpr int kPrinterLaserJet = 2;
+inline constexpr int kPrinterOther = 3;
+
+inline constexpr double kLetterHeightPt = 792.0;
+inline constexpr double kLegalHeightPt = 1008.0;
+inline constexpr double kPaperWidthPt = 612.0;
+
+// The printer type whose language the bytes speak: 2 when they hold a PCL
+// parameterised command (ESC, one of & ( ) *, a parameter letter or a digit),
+// otherwise 1. For files whose printer type nobody recorded.
+int guessPrinterType(std::string_view bytes);
+
+// Characters printed with one font and pitch, left to right from (x, y).
+// Positions are in points from the page's top-left corner; y is the baseline.
+// The i-th character's left edge is at x + i * 72 / charsPerInch.
+struct TextRun {
+  double x = 0;
+  double y = 0;
+  std::string text;  // code page 437 bytes, no trailing blanks
+  double charsPerInch = 10;
+  double pointSize = 12;
+  bool bold = false;
+  bool operator==(const TextRun&) const = default;
+};
+
+struct Page {
+  double widthPt = kPaperWidthPt;
+  double heightPt = kLetterHeightPt;
+  std::vector<TextRun> runs;
+};
+
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  virtual void page(const Page& page) = 0;
+};
+
+class PageRenderer {
+ public:
+  PageRenderer(int printerType, PageSink& sink);
+
+  // Any split of the same bytes into calls gives the same pages.
+  void feed(std::string_view bytes);
+  // Ends the job: a page with print on it comes out, as the printer ejects
+  // it at the end of a job. Further feeds are not expected.
+  void finish();
+
+  int pages() const { return pages_; }
+  // Lines on which printable characters ran past the right edge and were lost.
+  int cutLines() const { return cutLines_; }
+  // The bytes ended in the middle of an escape sequence or its data.
+  bool endedInsideSequence() const { return endedInsideSequence_; }
+  // Control bytes outside any escape sequence that no report sends and no
+  // printer prints (NUL, BEL, and the like); a file full of them is no report.
+  std::uint64_t strayControlBytes() const { return strayControls_; }
+  bool sawStrayNul() const { return sawStrayNul_; }
+  std::uint64_t bytesFed() const { return bytesFed_; }
+
+ private:
+  enum class Mode { Text, Escape, SkipData, TransparentData };
+
+  void textByte(unsigned char byte);
+  void escapeByte(unsigned char byte);
+  void epsonEscapeByte(unsigned char byte);
+  void pclEscapeByte(unsigned char byte);
+  void runEpson(std::string_view command);
+  void runPcl(char group, char parameter, double value, bool relative, char letter);
+  void startData(std::uint64_t count, Mode mode);
+
+  void printGlyph(unsigned char byte);
+  void printText(std::string_view text);
+  void carriageReturn();
+  void lineFeed(double distance);
+  void formFeed();
+  void emitPage();
+  void closeRun();
+  void resetPrinter();
+  void setPaper(double heightPt);
+  double advance() const;
+  double pointSize() const;
+  bool bold() const;
+  double textBottom() const;
+
+  int printerType_;
+  PageSink& sink_;
+  Page page_;
+  TextRun run_;
+  bool runOpen_ = false;
+  std::vector<std::string> spareTexts_;
+
+  Mode mode_ = Mode::Text;
+  std::string sequence_;  // bytes after ESC of the sequence being read
+  std::uint64_t dataLeft_ = 0;
+  // PCL parameterised sequence being read: its group and parameter
+  // characters and the value gathered so far.
+  std::string pclValue_;
+
+  // Position: x from the left margin, lineTop from the page's top edge.
+  double x_ = 0;
+  double lineTop_ = 0;
+  double topMargin_ = 0;
+  double textLength_ = kLetterHeightPt;
+  double lineSpacing_ = 12;
+  // The paper moved past the last line; the page comes out when the next
+  // character is printed, so a form feed right after a full page does not
+  // make a blank page.
+  bool pendingEject_ = false;
+  bool marked_ = false;
+  bool lineCut_ = false;
+
+  // Epson state.
+  bool elite_ = false;
+  bool condensed_ = false;
+  bool fifteenCpi_ = false;
+  bool emphasised_ = false;
+  bool doubleStrike_ = false;
+  // PCL state.
+  double hmi_ = 7.2;
+  double fontHeight_ = 12;
+  bool pclBold_ = false;
+  bool crAddsLf_ = false;
+  bool lfAddsCr_ = false;
+
+  int pages_ = 0;
+  int cutLines_ = 0;
+  bool endedInsideSequence_ = false;
+  std::uint64_t strayControls_ = 0;
+  bool sawStrayNul_ = false;
+  std::uint64_t bytesFed_ = 0;
+};
+
+}  // namespace poolsheets::paper

@@ -1,0 +1,208 @@
+// The built poolprint: what it writes, what it refuses, how it says so.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "paper/paper_support.h"
+
+namespace poolsheets::paper {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+const std::string kPoolprint = std::string(POOLSHEETS_BIN_DIR) + "/poolprint";
+
+CommandResult poolprint(const std::string& arguments, const std::string& environment = "") {
+  return runCommand(environment + " " + quote(kPoolprint) + " " + arguments);
+}
+
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool oneLine(const std::string& text) { return !text.empty() && text.find('\n') == text.size() - 1; }
+
+TEST(Poolprint, WritesThePdfOfAReportFileInTheLanguageItSpeaks) {
+  ScratchDir dir;
+  const std::string input = std::string(TESTS_DIR) + "/reports/fixtures/list_laserjet_legal.txt";
+  const CommandResult result = poolprint("pdf " + quote(input) + " -o " + quote(dir.path + "/list.pdf"));
+  ASSERT_EQ(0, result.status) << result.err;
+  EXPECT_EQ(dir.path + "/list.pdf: 1 page\n", result.out);
+  EXPECT_EQ(std::vector<std::string>{"list.pdf"}, entries(dir.path));
+  const CommandResult info = runCommand("pdfinfo " + quote(dir.path + "/list.pdf"));
+  EXPECT_NE(std::string::npos, info.out.find("612 x 1008 pts")) << info.out;
+  const auto perms = fs::status(dir.path + "/list.pdf").permissions();
+  EXPECT_NE(fs::perms::none, perms & fs::perms::others_read);  // not the temporary file's private mode
+
+  // An Epson file told to be a LaserJet's: the same line lands below the
+  // LaserJet's half-inch top margin, and the file is replaced whole.
+  const std::string epson = std::string(TESTS_DIR) + "/reports/fixtures/list_epson.txt";
+  auto firstWordTop = [&] {
+    const std::string boxes = runCommand("pdftotext -bbox " + quote(dir.path + "/list.pdf") + " -").out;
+    const auto at = boxes.find("yMin=\"");
+    return at == std::string::npos ? -1.0 : std::stod(boxes.substr(at + 6));
+  };
+  ASSERT_EQ(0, poolprint("pdf " + quote(epson) + " -o " + quote(dir.path + "/list.pdf")).status);
+  EXPECT_LT(firstWordTop(), 36);
+  const CommandResult forced =
+      poolprint("pdf " + quote(epson) + " -o " + quote(dir.path + "/list.pdf") + " --printer-type 2");
+  ASSERT_EQ(0, forced.status) << forced.err;
+  EXPECT_GT(firstWordTop(), 36);
+  EXPECT_EQ(std::vector<std::string>{"list.pdf"}, entries(dir.path));
+}
+
+TEST(Poolprint, WritesPngPagesIntoAFolder) {
+  ScratchDir dir;
+  const std::string input = dir.path + "/sheets.rpt";
+  writeFile(input, pickSheetRun(fixture("picksheets/fixtures/layout1_player_copies.txt"), 1));
+  const CommandResult result = poolprint("png " + quote(input) + " -o " + quote(dir.path + "/pages") + " --dpi 30");
+  ASSERT_EQ(0, result.status) << result.err;
+  EXPECT_EQ((std::vector<std::string>{"page-0001.png", "page-0002.png"}), entries(dir.path + "/pages"));
+  EXPECT_EQ("\x89PNG", readFile(dir.path + "/pages/page-0001.png").substr(0, 4));
+}
+
+TEST(Poolprint, RefusesBadInputWithOneLineAndLeavesTheOutputAlone) {
+  ScratchDir dir;
+  const std::string out = dir.path + "/out.pdf";
+  writeFile(out, "the PDF of last week");
+  writeFile(dir.path + "/truncated.rpt", "\x1bP LINE\r\n\x1b&l6");
+  writeFile(dir.path + "/truncated-epson.rpt", "\x1bP LINE\r\n\x1bK\x10");
+  writeFile(dir.path + "/nul.rpt", std::string("LINE\r\n\0\0\0\0", 10));
+  std::string noise;
+  for (int i = 0; i < 400; ++i) noise += static_cast<char>("\x01\x02\x03\x05\x06\x10\x16\x1c"[i % 8] + 0) + std::string("ab");
+  writeFile(dir.path + "/noise.rpt", noise);
+  writeFile(dir.path + "/bad\x1bname.rpt", "A\r\n");
+  writeFile(dir.path + "/empty.rpt", "");
+  struct Refusal {
+    std::string arguments;
+    int status;
+    std::string says;
+  };
+  const std::vector<Refusal> refusals = {
+      {"pdf " + quote(dir.path + "/missing.rpt") + " -o " + quote(out), 2, "missing.rpt: cannot read: No such file"},
+      {"pdf " + quote(dir.path) + " -o " + quote(out), 2, "is a folder"},
+      {"pdf " + quote(dir.path + "/empty.rpt") + " -o " + quote(out), 2, "empty"},
+      {"pdf " + quote(dir.path + "/truncated.rpt") + " -o " + quote(out), 2, "cut short"},
+      {"pdf " + quote(dir.path + "/truncated-epson.rpt") + " -o " + quote(out) + " --printer-type 1", 2, "cut short"},
+      {"pdf " + quote(dir.path + "/nul.rpt") + " -o " + quote(out), 2, "NUL bytes"},
+      {"pdf " + quote(dir.path + "/noise.rpt") + " -o " + quote(out), 2, "control codes"},
+      {"png " + quote(dir.path + "/nul.rpt") + " -o " + quote(dir.path + "/pages"), 2, "NUL bytes"},
+      {"pdf " + quote(dir.path + "/bad\x1bname.rpt") + " -o " + quote(dir.path + "/missing/x.pdf"), 1,
+       "missing/x.pdf: cannot write"},
+      {"pdf " + quote(dir.path + "/nul.rpt") + " -o " + quote(out) + " --printer-type 4", 2, "printer-type"},
+      {"pdf " + quote(dir.path + "/nul.rpt"), 2, "output"},
+      {"print " + quote(dir.path + "/nul.rpt"), 2, "print"},
+  };
+  for (const Refusal& r : refusals) {
+    const CommandResult result = poolprint(r.arguments);
+    EXPECT_EQ(r.status, result.status) << r.arguments << "\n" << result.err;
+    EXPECT_TRUE(oneLine(result.err)) << r.arguments << "\n" << result.err;
+    EXPECT_NE(std::string::npos, result.err.find(r.says)) << r.arguments << "\n" << result.err;
+    EXPECT_EQ(0u, result.err.find("poolprint: ")) << result.err;
+    EXPECT_EQ(std::string::npos, result.err.find('\x1b')) << result.err;
+    EXPECT_EQ("the PDF of last week", readFile(out)) << r.arguments;
+  }
+  // No temporary file stays behind, no page folder was made.
+  EXPECT_EQ((std::vector<std::string>{"bad\x1bname.rpt", "empty.rpt", "noise.rpt", "nul.rpt", "out.pdf", "truncated-epson.rpt",
+                                      "truncated.rpt"}),
+            entries(dir.path));
+  // A control byte in a name comes out escaped.
+  const CommandResult escaped = poolprint("pdf " + quote(dir.path + "/gone\x1b.rpt") + " -o " + quote(out));
+  EXPECT_NE(std::string::npos, escaped.err.find("gone\\x1b.rpt")) << escaped.err;
+}
+
+TEST(Poolprint, AnswersHelpVersionAndAQueueListWithoutAServer) {
+  const CommandResult help = poolprint("--help");
+  EXPECT_EQ(0, help.status);
+  for (const char* word : {"pdf", "png", "queues"}) EXPECT_NE(std::string::npos, help.out.find(word)) << help.out;
+  const CommandResult version = poolprint("--version");
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ(std::string("poolprint ") + POOLSHEETS_VERSION + "\n", version.out);
+
+  ScratchDir dir;
+  const CommandResult queues = poolprint("queues", "CUPS_SERVER=" + quote(dir.path + "/no-cupsd.sock"));
+  EXPECT_EQ(1, queues.status) << queues.out;
+  EXPECT_TRUE(oneLine(queues.err)) << queues.err;
+  EXPECT_NE(std::string::npos, queues.err.find("CUPS")) << queues.err;
+}
+
+// A CUPS server of the test's own: its configuration, spool and logs in a
+// scratch folder, listening on a Unix socket there, stopped at the end.
+class PrivateCupsServer {
+ public:
+  PrivateCupsServer() {
+    ::chmod(dir_.path.c_str(), 0755);  // cupsd's helpers run as another user
+    for (const char* sub : {"spool", "cache", "state", "log", "tmp"}) fs::create_directories(dir_.path + "/" + sub);
+    const std::string& d = dir_.path;
+    writeFile(d + "/cups-files.conf", "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nStateDir " + d +
+                                          "/state\nCacheDir " + d + "/cache\nTempDir " + d + "/tmp\nAccessLog " + d +
+                                          "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d +
+                                          "/log/page_log\nPrintcap " + d + "/printcap\nFileDevice Yes\n");
+    writeFile(d + "/cupsd.conf", "Listen " + socket() +
+                                     "\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+    writeFile(d + "/file.ppd",
+              "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+              "*LanguageEncoding: ISOLatin1\n*PCFileName: \"FILE.PPD\"\n*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n"
+              "*ModelName: \"File\"\n*ShortNickName: \"File\"\n*NickName: \"File\"\n*PSVersion: \"(3010.000) 0\"\n"
+              "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n"
+              "*Throughput: \"1\"\n*TTRasterizer: Type42\n*cupsFilter: \"*/* 0 -\"\n");
+    const CommandResult started = runCommand("cupsd -f -c " + quote(d + "/cupsd.conf") + " -s " +
+                                             quote(d + "/cups-files.conf") + " </dev/null >/dev/null 2>&1 & echo $!");
+    pid_ = std::atoi(started.out.c_str());
+    for (int i = 0; i < 100 && !running(); ++i) ::usleep(50'000);
+  }
+  ~PrivateCupsServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i) ::usleep(50'000);
+    }
+  }
+  PrivateCupsServer(const PrivateCupsServer&) = delete;
+  PrivateCupsServer& operator=(const PrivateCupsServer&) = delete;
+
+  std::string socket() const { return dir_.path + "/cups.sock"; }
+  bool running() const {
+    return runCommand("lpstat -h " + quote(socket()) + " -r").out.find("is running") != std::string::npos;
+  }
+  std::string ppd() const { return dir_.path + "/file.ppd"; }
+
+ private:
+  ScratchDir dir_;
+  pid_t pid_ = 0;
+};
+
+TEST(Poolprint, ListsTheQueuesOfTheServerWithTheirState) {
+  if (runCommand("command -v cupsd lpadmin cupsdisable").status != 0) GTEST_SKIP() << "no cupsd or cups-client";
+  PrivateCupsServer server;
+  ASSERT_TRUE(server.running());
+  for (const char* queue : {"office", "back-room"}) {
+    const CommandResult added = runCommand("lpadmin -h " + quote(server.socket()) + " -p " + queue +
+                                           " -E -v file:///dev/null -P " + quote(server.ppd()) + " -D 'By the door'");
+    ASSERT_EQ(0, added.status) << added.err;
+  }
+  ASSERT_EQ(0, runCommand("cupsdisable -h " + quote(server.socket()) + " back-room").status);
+  ASSERT_EQ(0, runCommand("lpadmin -h " + quote(server.socket()) + " -d office").status);
+
+  const CommandResult listed = poolprint("queues", "CUPS_SERVER=" + quote(server.socket()));
+  ASSERT_EQ(0, listed.status) << listed.err;
+  EXPECT_EQ("QUEUE             STATE     REASONS  DESCRIPTION\n"
+            "back-room         stopped   paused   By the door\n"
+            "office (default)  idle      none     By the door\n",
+            listed.out);
+}
+
+}  // namespace
+}  // namespace poolsheets::paper
