@@ -345,7 +345,7 @@ TEST_F(SystemOutputTest, ReportFileIsReplacedAndWrittenInBlocksOf64KiB) {
   auto channel = devices.openReportFile(path);
   EXPECT_EQ(fileContents(path), "");
 
-  const std::string report = numberedBytes(3 * kBlock + 1);
+  const std::string report = numberedBytes(3 * kBlock + 14);
   std::string_view rest = report;
   const auto send = [&](std::size_t n) {
     channel->write(rest.substr(0, n));
@@ -355,8 +355,9 @@ TEST_F(SystemOutputTest, ReportFileIsReplacedAndWrittenInBlocksOf64KiB) {
   EXPECT_EQ(send(kBlock - 1), 0u);
   EXPECT_EQ(send(1), kBlock);
   EXPECT_EQ(send(kBlock + 10), 2 * kBlock + 10);
-  EXPECT_EQ(send(kBlock - 10), 2 * kBlock + 10);
-  EXPECT_EQ(send(1), 3 * kBlock);
+  EXPECT_EQ(send(kBlock - 1), 2 * kBlock + 10);
+  EXPECT_EQ(send(1), 3 * kBlock + 10);
+  EXPECT_EQ(send(4), 3 * kBlock + 10);
   channel->close();
   EXPECT_TRUE(fileContents(path) == report);
 }
