@@ -82,13 +82,14 @@ class PtyProgram {
   // Reads until the output since the last call holds the text.
   void waitFor(std::string_view text, int timeoutMs = 20000) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (seen_.find(text) == std::string::npos) {
+    std::size_t at;
+    while ((at = seen_.find(text)) == std::string::npos) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0 || !readSome(static_cast<int>(left))) {
         throw std::runtime_error("timed out waiting for " + std::string(text));
       }
     }
-    seen_.clear();
+    seen_.erase(0, at + text.size());
   }
   // Reads until the program has been silent for quietMs.
   void drain(int quietMs) {
@@ -250,7 +251,10 @@ class SaveCounter {
  public:
   explicit SaveCounter(const fs::path& dir) {
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    inotify_add_watch(fd_, dir.c_str(), IN_MOVED_TO);
+    // The temporary file's creation is watched too: the kernel folds an
+    // unread event into an identical one before it, and every other rename
+    // would be lost.
+    inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MOVED_TO);
   }
   ~SaveCounter() { ::close(fd_); }
   int take() {
@@ -259,7 +263,7 @@ class SaveCounter {
     for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
       for (char* at = buffer; at < buffer + n;) {
         auto* event = reinterpret_cast<inotify_event*>(at);
-        if (event->len > 0 && std::string_view(event->name) == "pool.state") ++count;
+        if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 && std::string_view(event->name) == "pool.state") ++count;
         at += sizeof(inotify_event) + event->len;
       }
     }
@@ -271,7 +275,8 @@ class SaveCounter {
 };
 
 // Moves between the fields of a player record (Down, Up, no change) and
-// accepted changes of the first name, on the real program.
+// accepted changes of the first name (each with a move down and back), on the
+// real program.
 void BM_SavesPerFieldMove(benchmark::State& st) {
   SharedState state = bench::season("/tmp/", 1);
   state.runMode = 1;
@@ -285,7 +290,8 @@ void BM_SavesPerFieldMove(benchmark::State& st) {
     p.send("1");
     p.waitFor("Enter PLAYER #");
     p.send("1\r");
-    p.waitFor("F10=CONTINUE");
+    // Row 25 changes only where it differs: "F9=NAME LOOKUP" becomes "F10=CONTINUE" as "10=CONTINUE".
+    p.waitFor("DELETE this Player");
     p.drain(100);
     SaveCounter saves(d.dir);
     for (int i = 0; i < kMoves; ++i) {
@@ -294,9 +300,10 @@ void BM_SavesPerFieldMove(benchmark::State& st) {
     }
     p.drain(200);
     moveSaves += saves.take();
+    // Each change of the first name, then down to the next field and back.
     for (int i = 0; i < kChanges; ++i) {
       p.send(i % 2 == 0 ? "Q" : "R");
-      p.send("\r");
+      p.send(kDown);
       p.drain(5);
       p.send(kUp);
       p.drain(5);
