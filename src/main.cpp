@@ -108,6 +108,7 @@ int run(const std::string& path) {
     program.writeState = [&keeper, &state] { keeper.save(state); };
     IdleSave idleSave(program, keeper);
     console.setIdleHook([&idleSave] { idleSave(); });
+    console.setKeyHook([&idleSave] { idleSave.keyArrived(); });
     startUp(program);
     // startUp leaves only through hand-back or an exception.
     saveFailure = finalSave(keeper, state);

@@ -1,26 +1,39 @@
 #pragma once
-// Writing the state back before each wait for a key. When the file cannot be
-// written (disk full, a read-only folder) the user is told once on row 25 and
-// keeps working; every later wait tries again, and a new failure after a
-// successful save is told again.
+// Writing the data back before each wait for a key. When the file cannot be
+// written (disk full, a read-only folder) the user is told on row 25 after
+// every accepted change that is not on disk, and keeps working. The notice
+// stays only until the next key, which then does what it always does: a key
+// typed at the notice is never lost.
 
-#include "state/program.h"
+#include <array>
+
 #include "app/state_keeper.h"
+#include "runtime/screen.h"
+#include "state/program.h"
 
 namespace poolsheets {
 
 class IdleSave {
  public:
   IdleSave(Program& program, StateKeeper& keeper) : program_(program), keeper_(keeper) {}
+  // Before a key wait: saves a data change, or shows the notice when it failed.
   void operator()();
+  // After the key arrived: puts back what the notice covered.
+  void keyArrived();
 
  private:
-  void tellNotSaved();
+  void showNotice();
 
   Program& program_;
   StateKeeper& keeper_;
-  bool told_ = false;
-  bool telling_ = false;
+  bool showing_ = false;
+  // What the notice covers: row 25, the cursor and the colours.
+  std::array<runtime::Cell, runtime::kColumns> row_{};
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  bool cursorVisible_ = false;
+  int foreground_ = 0;
+  int background_ = 0;
 };
 
 }  // namespace poolsheets

@@ -213,13 +213,9 @@ void SheetPrinter::printSheet(int player, int week) {
     stubHeading(text, player, week);
     sheet_ += blocks.stubGames;
   }
-  // Line by line through the report, so that its column and its line
-  // handling stay true; every line of the sheet ends with a line end.
-  std::string_view lines = sheet_;
-  for (std::size_t end; (end = lines.find("\r\n")) != std::string_view::npos; lines.remove_prefix(end + 2)) {
-    out_.writeText(lines.substr(0, end));
-    out_.endLine();
-  }
+  // Through the report's line handling, so that its column stays true; every
+  // line of the sheet ends with a line end.
+  out_.writeLines(sheet_);
 }
 
 void SheetPrinter::playerField(Text& text, int player) const {

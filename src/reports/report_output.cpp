@@ -14,6 +14,9 @@ constexpr std::string_view kPressEscToCancel = " Press ESC To Cancel Printing ";
 constexpr int kCancelHintColumn = 25;
 
 constexpr int kStreamWidth = 80;
+// Bytes gathered before they go to the channel in one write: whole blocks
+// rather than lines keep a season of sheets to a few dozen system calls.
+constexpr std::size_t kBlockSize = 64 * 1024;
 constexpr int kUnlimitedWidth = 255;
 }  // namespace
 
@@ -34,6 +37,8 @@ void ReportOutput::openReport(std::string_view fileName) {
     channel_ = program_.rt.devices.openReportFile(destination_);
   }
   pending_.clear();
+  pending_.reserve(kBlockSize);
+  bulk_ = false;
   column_ = 1;
   lineWidth_ = kStreamWidth;
   linesOnPage = 0;
@@ -53,8 +58,8 @@ void ReportOutput::announcePrinting() {
 
   writePrinterString(program_.state.printerString(ps::startOfReport));
   writeText(" ");
-  // Sent now, under the attention message, rather than with the first line end.
-  flushLine();
+  // Sent now, under the attention message, rather than with the first block.
+  sendPending();
 
   screen.locate(runtime::kRows, 1);
   setNormalColours(program_);
@@ -100,7 +105,19 @@ void ReportOutput::writeNumber(std::int64_t value) { writeText(runtime::printNum
 void ReportOutput::endLine() {
   emit("\r\n");
   column_ = 1;
-  flushLine();
+}
+
+void ReportOutput::writeLines(std::string_view lines) {
+  if (lineWidth_ == kUnlimitedWidth) {
+    // No line can be too long: the block goes as it is.
+    emit(lines);
+    column_ = 1;
+    return;
+  }
+  for (std::size_t end; (end = lines.find("\r\n")) != std::string_view::npos; lines.remove_prefix(end + 2)) {
+    writeText(lines.substr(0, end));
+    endLine();
+  }
 }
 
 void ReportOutput::writePrinterString(std::string_view bytes) {
@@ -108,13 +125,15 @@ void ReportOutput::writePrinterString(std::string_view bytes) {
   emit(bytes);
   // Control strings reach the printer at once: a page setup or a form feed acts
   // before the screen asks the next question, and a printer that is not ready
-  // is found while the message that belongs to those bytes is shown.
-  flushLine();
+  // is found while the message that belongs to those bytes is shown. Once the
+  // report runs in bulk nobody waits at the screen for them until it closes.
+  if (!bulk_) sendPending();
 }
 
 void ReportOutput::pageBreak() { writePrinterString(program_.state.printerString(ps::formFeed)); }
 
 bool ReportOutput::cancelRequested() {
+  bulk_ = true;
   // Keys typed while the report ran wait in the buffer; ESC among them cancels,
   // everything else is swallowed so that it does not reach the next prompt.
   while (auto key = program_.console().pollKey()) {
@@ -131,17 +150,20 @@ void ReportOutput::closeReport(bool withFormFeed) {
 
 void ReportOutput::close() {
   if (!channel_) return;
-  flushLine();
+  sendPending();
   channel_->close();
   channel_.reset();
 }
 
-void ReportOutput::emit(std::string_view bytes) { pending_.append(bytes); }
+void ReportOutput::emit(std::string_view bytes) {
+  pending_.append(bytes);
+  if (pending_.size() >= kBlockSize) sendPending();
+}
 
-void ReportOutput::flushLine() {
+void ReportOutput::sendPending() {
   if (pending_.empty()) return;
   // A failed write is retried inside the channel until it is taken, so the
-  // line is whole on the destination when this returns.
+  // block is whole on the destination when this returns.
   channel_->write(pending_);
   pending_.clear();
 }

@@ -34,6 +34,8 @@ class ReportOutput {
   // The print format: blank or "-", digits, one blank.
   void writeNumber(std::int64_t value);
   void endLine();
+  // Whole lines, each ending in "\r\n", as writeText and endLine would send them.
+  void writeLines(std::string_view lines);
   // A printer string, exactly as stored; it does not move the output column.
   void writePrinterString(std::string_view bytes);
 
@@ -56,14 +58,17 @@ class ReportOutput {
 
  private:
   void emit(std::string_view bytes);
-  // Sends the bytes gathered since the last line end to the channel.
-  void flushLine();
+  // Hands the bytes gathered so far to the channel.
+  void sendPending();
 
   Program& program_;
   std::unique_ptr<runtime::OutputChannel> channel_;
   std::string destination_;
-  // The line being built: a report goes to its channel one line at a time.
+  // The block being built: a report goes to its channel in large blocks, and
+  // in smaller ones only where the screen waits for the printer.
   std::string pending_;
+  // Looking for ESC between blocks has begun.
+  bool bulk_ = false;
   int column_ = 1;
   int lineWidth_ = 80;
 };

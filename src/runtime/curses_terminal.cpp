@@ -3,6 +3,7 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
@@ -63,9 +64,22 @@ const std::array<KeypadKey, 17> kKeypadKeys = {{
 // for terminfo's own extended keys, and within its 16-bit key values.
 constexpr int kFirstOwnKeyCode = 0x3000;
 
+// Ctrl+C: raw mode hands it over as a byte instead of raising SIGINT.
+constexpr int kCtrlC = 3;
+
 // Consecutive empty reads while input claims to be readable before the input
 // counts as gone (end of file on a closed pipe or file).
 constexpr int kEmptyReadsOfLostInput = 3;
+
+// SIGWINCH is held back except while a key wait sleeps: ncurses' handler then
+// interrupts the sleep, and a resize can never slip in between the look at
+// the input and the sleep and be left unseen until the next key.
+void holdResizeSignal(bool hold) {
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &resize, nullptr);
+}
 
 bool localeIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -114,6 +128,9 @@ struct CursesTerminal::State {
   RuntimeKeyCodes runtimeKeys;
   std::map<int, Key> keypadKeys;  // by the code ncurses gives the keypad's sequence
   int emptyReads = 0;
+  // ncurses may hold bytes already read (the rest of a sequence, a key put
+  // back): until a read comes back empty, the descriptor alone does not tell.
+  bool mayHoldKeys = true;
 
   Style styleFor(std::uint8_t attr);
   short pairFor(short foreground, short background);
@@ -133,7 +150,11 @@ struct CursesTerminal::State {
     std::fflush(out);
   }
   void checkLost();
-  std::optional<Key> readKey(int timeoutMs);
+  bool inputWaiting() const;
+  void letResizeThrough();
+  void sleepUntilSomethingHappens() const;
+  std::optional<Key> readKey(bool wait);
+  std::optional<Key> keyFromCode(int code);
   bool swallowUnknownSequence();
 };
 
@@ -209,6 +230,7 @@ void CursesTerminal::State::takeOver() {
   cursorVisibility = -1;
   cursorStyle = -1;
   active = true;
+  holdResizeSignal(true);
 }
 
 void CursesTerminal::State::showNotice() {
@@ -308,24 +330,79 @@ void CursesTerminal::State::checkLost() {
   if (++emptyReads >= kEmptyReadsOfLostInput) throw TerminalStopped(SIGHUP);
 }
 
-std::optional<Key> CursesTerminal::State::readKey(int timeoutMs) {
+bool CursesTerminal::State::inputWaiting() const {
+  struct pollfd input{};
+  input.fd = fileno(in);
+  input.events = POLLIN;
+  return poll(&input, 1, 0) != 0;
+}
+
+// A look for keys that does not sleep still sees a resize that is waiting.
+void CursesTerminal::State::letResizeThrough() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0 || sigismember(&pending, SIGWINCH) != 1) return;
+  holdResizeSignal(false);
+  holdResizeSignal(true);
+  mayHoldKeys = true;
+}
+
+// Sleeps until the terminal sends something, a stop signal arrives (the
+// self-pipe) or the terminal is resized (SIGWINCH, let through only here).
+void CursesTerminal::State::sleepUntilSomethingHappens() const {
+  std::array<pollfd, 2> watched{};
+  watched[0].fd = fileno(in);
+  watched[0].events = POLLIN;
+  watched[1].fd = stopSignalWakeFd();
+  watched[1].events = POLLIN;
+  sigset_t duringSleep;
+  pthread_sigmask(SIG_SETMASK, nullptr, &duringSleep);
+  sigdelset(&duringSleep, SIGWINCH);
+  const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+  // Whatever ends the sleep (a byte, a signal, EINTR) is sorted out by the caller.
+  ppoll(watched.data(), count, nullptr, &duringSleep);
+}
+
+// One key; without `wait`, only a key that is already there. Resizes and
+// sequences that are no key are dealt with here and waited past.
+std::optional<Key> CursesTerminal::State::readKey(bool wait) {
   checkStop();
   if (!active) {
     takeOver();
     redrawAll();
   }
-  wtimeout(stdscr, timeoutMs);
-  const int code = wgetch(stdscr);
-  checkStop();
-  if (code == ERR) {
-    checkLost();
-    return std::nullopt;
+  if (!wait) letResizeThrough();
+  for (;;) {
+    int code = ERR;
+    // Between the blocks of a report this is one poll() when nothing was typed.
+    const bool tried = mayHoldKeys || inputWaiting();
+    if (tried) {
+      wtimeout(stdscr, 0);
+      code = wgetch(stdscr);
+    }
+    checkStop();
+    if (code == ERR) {
+      mayHoldKeys = false;
+      if (tried) checkLost();
+      if (!wait) return std::nullopt;
+      sleepUntilSomethingHappens();
+      checkStop();
+      // A resize that arrived during the sleep is waiting in ncurses' queue.
+      mayHoldKeys = true;
+      continue;
+    }
+    mayHoldKeys = true;
+    emptyReads = 0;
+    if (auto key = keyFromCode(code)) return key;
   }
-  emptyReads = 0;
+}
+
+std::optional<Key> CursesTerminal::State::keyFromCode(int code) {
   if (code == KEY_RESIZE) {
     redrawAll();
     return std::nullopt;
   }
+  // The user's way out of any wait, a printer that never comes back included.
+  if (code == kCtrlC) throw TerminalStopped(SIGINT);
   // Keys typed while the notice hides the screen would act blind.
   if (noticeShown) return std::nullopt;
   if (code == 27 && swallowUnknownSequence()) return std::nullopt;
@@ -395,6 +472,7 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
   state_->resetCursorStyle = terminfoString("Se");
   state_->defineModifiedKeys();
   state_->active = true;
+  holdResizeSignal(true);
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -413,12 +491,11 @@ void CursesTerminal::present(const Screen& screen) {
   s.draw(screen);
 }
 
-std::optional<Key> CursesTerminal::pollKey() { return state_->readKey(0); }
+std::optional<Key> CursesTerminal::pollKey() { return state_->readKey(false); }
 
 Key CursesTerminal::waitKey() {
-  // Short polls rather than one long wait, so that a stop signal is seen promptly.
   for (;;) {
-    if (auto key = state_->readKey(50)) return *key;
+    if (auto key = state_->readKey(true)) return *key;
   }
 }
 
@@ -433,6 +510,8 @@ void CursesTerminal::restore() {
   endwin();
   std::fflush(s.out);
   s.active = false;
+  // What runs next (ZOV, the shell) gets the signal mask it expects.
+  holdResizeSignal(false);
 }
 
 void CursesTerminal::installSignalHandlers() { installStopSignalHandlers(); }

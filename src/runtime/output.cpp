@@ -23,7 +23,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr std::size_t kReportBufferSize = 5000;
+// Report files go to disk in blocks of this size.
+constexpr std::size_t kReportBufferSize = 64 * 1024;
 constexpr std::string_view kDevicePrefix = "/dev/";
 
 std::string systemText(int errorCode) { return std::strerror(errorCode); }
@@ -346,7 +347,8 @@ class PrinterChannel : public OutputChannel {
   pid_t child_ = -1;
 };
 
-// A report file, written through a buffer of the size the old run-time used.
+// A report file, written through a buffer; a block as large as the buffer
+// goes to the file as it is.
 class ReportFileChannel : public OutputChannel {
  public:
   ReportFileChannel(ErrorTraps& traps, std::string path) : traps_(traps), path_(std::move(path)) {
@@ -374,6 +376,10 @@ class ReportFileChannel : public OutputChannel {
   }
 
   void write(std::string_view bytes) override {
+    if (buffer_.empty() && bytes.size() >= kReportBufferSize) {
+      send(bytes);
+      return;
+    }
     while (!bytes.empty()) {
       const std::size_t take = std::min(kReportBufferSize - buffer_.size(), bytes.size());
       buffer_.append(bytes.substr(0, take));
@@ -395,12 +401,27 @@ class ReportFileChannel : public OutputChannel {
     traps_.raise(RuntimeError{reportFileErrorNumber(errorCode), path_, systemText(errorCode)});
   }
 
-  // What the file took leaves the buffer at once, so a retry sends only the rest.
+  // What the file took leaves the buffer at once, so a retry sends only the
+  // rest, and a program that ends meanwhile does not send it twice.
   void flush() {
     while (!buffer_.empty()) {
       const ssize_t n = ::write(fd_, buffer_.data(), buffer_.size());
       if (n > 0) {
         buffer_.erase(0, static_cast<std::size_t>(n));
+        continue;
+      }
+      const int errorCode = n == 0 ? ENOSPC : errno;
+      if (errorCode == EINTR) continue;
+      fail(errorCode);
+    }
+  }
+
+  // A block past the buffer; a retry sends only what the file has not taken yet.
+  void send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
         continue;
       }
       const int errorCode = n == 0 ? ENOSPC : errno;

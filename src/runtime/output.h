@@ -33,7 +33,7 @@ class OutputDevices {
 // The real destinations: POOL_LPT1 / POOL_LPT2 name a device path, a file
 // (appended to) or "|command args" (a spooler, run without a shell); unset,
 // LPT1: is /dev/lp0 and LPT2: /dev/lp1. Report files are written through a
-// 5000-byte buffer.
+// 64 KiB buffer.
 class SystemOutputDevices : public OutputDevices {
  public:
   explicit SystemOutputDevices(ErrorTraps& traps);

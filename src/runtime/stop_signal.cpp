@@ -1,5 +1,9 @@
 #include "runtime/stop_signal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace poolsheets::runtime {
@@ -7,12 +11,31 @@ namespace poolsheets::runtime {
 namespace {
 
 volatile std::sig_atomic_t gStopSignal = 0;
+// The self-pipe: a key wait that sleeps in poll() wakes up on its read end.
+int gWakeRead = -1;
+int gWakeWrite = -1;
 
-extern "C" void noteStopSignal(int sig) { gStopSignal = sig; }
+extern "C" void noteStopSignal(int sig) {
+  gStopSignal = sig;
+  if (gWakeWrite >= 0) {
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a wake-up: nothing is lost when this fails.
+    [[maybe_unused]] const auto ignored = ::write(gWakeWrite, &byte, 1);
+    errno = saved;
+  }
+}
 
 }  // namespace
 
 void installStopSignalHandlers() {
+  if (gWakeRead < 0) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+      gWakeRead = ends[0];
+      gWakeWrite = ends[1];
+    }
+  }
   struct sigaction action {};
   action.sa_handler = noteStopSignal;
   sigemptyset(&action.sa_mask);
@@ -23,6 +46,8 @@ void installStopSignalHandlers() {
 }
 
 int pendingStopSignal() { return gStopSignal; }
+
+int stopSignalWakeFd() { return gWakeRead; }
 
 void endIfStopSignalled() {
   if (const int sig = gStopSignal; sig != 0) throw TerminalStopped(sig);

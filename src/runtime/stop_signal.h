@@ -20,6 +20,9 @@ struct TerminalStopped : std::runtime_error {
 void installStopSignalHandlers();
 // The signal noted so far, 0 when none.
 int pendingStopSignal();
+// A descriptor that becomes readable when a stop signal arrives (-1 before
+// the handlers are installed): a wait that sleeps in poll() watches it too.
+int stopSignalWakeFd();
 // Throws TerminalStopped when a stop signal has been noted.
 void endIfStopSignalled();
 

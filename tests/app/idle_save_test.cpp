@@ -27,6 +27,7 @@ struct IdleSaveTest : ::testing::Test {
     keeper = std::make_unique<StateKeeper>(*file, loaded);
     idle = std::make_unique<IdleSave>(h.program, *keeper);
     h.console.setIdleHook([this] { (*idle)(); });
+    h.console.setKeyHook([this] { idle->keyArrived(); });
   }
   ~IdleSaveTest() override {
     idle.reset();
@@ -53,7 +54,7 @@ TEST_F(IdleSaveTest, AChangeIsOnDiskBeforeTheNextKeyIsRead) {
   EXPECT_EQ(onDisk().control(cv::currentWeek), 9);
 }
 
-TEST_F(IdleSaveTest, AFailedSaveIsToldAndRowTwentyFiveComesBack) {
+TEST_F(IdleSaveTest, AFailedSaveIsToldUntilTheNextKeyWhichIsNotSwallowed) {
   auto& screen = h.screen();
   screen.setColours(14, 4);
   screen.printAt(25, 2, "F10=CONTINUE");
@@ -65,18 +66,75 @@ TEST_F(IdleSaveTest, AFailedSaveIsToldAndRowTwentyFiveComesBack) {
 
   h.state.control(cv::currentWeek) = 9;
   file->failNextSaveAt(runtime::SaveStep::Rename);
+  std::string rowAtTheWait;
+  h.console.setKeyHook([&] {
+    rowAtTheWait = h.row(25);
+    idle->keyArrived();
+  });
   h.type("ab");
-  // The notice takes the first key; the screen's own wait gets the second.
-  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('b'));
+  // The key typed at the notice is the screen's own key.
+  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('a'));
+  EXPECT_NE(rowAtTheWait.find("POOL DATA NOT SAVED"), std::string::npos);
   EXPECT_EQ(h.row(25), rowBefore);
   EXPECT_EQ(h.attrAt(25, 2), attrBefore);
   EXPECT_EQ(h.screen().cursorRow(), 5);
   EXPECT_EQ(h.screen().cursorColumn(), 7);
   EXPECT_TRUE(h.screen().cursorVisible());
   // The next wait tries again, and this time the file takes it.
-  h.type("c");
-  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('c'));
+  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('b'));
+  EXPECT_EQ(rowAtTheWait, rowBefore);
   EXPECT_EQ(onDisk().control(cv::currentWeek), 9);
+}
+
+// With the file unwritable from the start: nothing shows until a change is
+// accepted, then after each accepted change, but not again for field moves.
+TEST_F(IdleSaveTest, AnUnwritableFileIsToldAfterEveryChangeAndOnlyThen) {
+  std::vector<bool> told;
+  h.console.setKeyHook([&] {
+    told.push_back(h.row(25).find("POOL DATA NOT SAVED") != std::string::npos);
+    idle->keyArrived();
+  });
+  const auto waitWithFailingFile = [&] {
+    file->failNextSaveAt(runtime::SaveStep::CreateTemporary);
+    h.type("k");
+    h.console.waitKey();
+  };
+  const auto moveField = [&](int row) {
+    h.state.fieldRequest.fieldRow = static_cast<std::int16_t>(row);
+    h.state.keyFlags.downPressed = h.state.keyFlags.downPressed != 0 ? 0 : -1;
+  };
+  moveField(3);
+  waitWithFailingFile();  // start-up: only the editor's request changed
+  h.state.control(cv::currentWeek) = 9;
+  waitWithFailingFile();  // a change
+  moveField(4);
+  waitWithFailingFile();  // a move: the same change is still not on disk
+  h.state.control(cv::currentWeek) = 10;
+  waitWithFailingFile();  // another change
+  EXPECT_EQ(told, (std::vector<bool>{false, true, false, true}));
+  EXPECT_EQ(onDisk().control(cv::currentWeek), decodeState(loaded).control(cv::currentWeek));
+}
+
+// Moving between fields and messages on row 25 are working space: they
+// reach the file with the next data change, and at hand-back or an ending.
+TEST_F(IdleSaveTest, WorkingSpaceAloneIsNotWrittenButTravelsWithTheNextSave) {
+  const auto before = fs::last_write_time(path);
+  h.state.fieldRequest.fieldRow = 12;
+  h.state.fieldRequest.fieldText = "TYPED";
+  h.state.keyFlags.enterPressed = -1;
+  h.state.promptStatusSave.characters[3] = "X";
+  file->failNextSaveAt(runtime::SaveStep::CreateTemporary);  // any save would fail loudly
+  h.type("xy");
+  EXPECT_EQ(h.console.waitKey(), runtime::Key::character('x'));
+  EXPECT_EQ(fs::last_write_time(path), before);
+  EXPECT_EQ(h.rowTrimmed(25), "");
+
+  // Hand-back or an ending writes it: the failure armed above is still there
+  // to fire, so nothing was tried before.
+  EXPECT_THROW(keeper->save(h.state), runtime::StateFileError);
+  keeper->save(h.state);
+  EXPECT_EQ(onDisk().fieldRequest, h.state.fieldRequest);
+  EXPECT_EQ(onDisk().promptStatusSave, h.state.promptStatusSave);
 }
 
 TEST_F(IdleSaveTest, TheNoticeIsCentredInReverseColours) {

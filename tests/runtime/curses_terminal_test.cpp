@@ -403,5 +403,71 @@ TEST_F(CursesTerminalDeathTest, AStopSignalEndsTheKeyWait) {
   }
 }
 
+// The wait sleeps until something happens: a signal sent from elsewhere while
+// it sleeps must still end it (the self-pipe), with no key typed.
+TEST_F(CursesTerminalDeathTest, AStopSignalDuringTheWaitEndsIt) {
+  EXPECT_EXIT(
+      {
+        CursesTerminal::installSignalHandlers();
+        PtyTerminal pty("xterm-256color");
+        std::thread sender([] {
+          std::this_thread::sleep_for(200ms);
+          ::kill(::getpid(), SIGTERM);
+        });
+        sender.detach();
+        try {
+          pty.terminal->waitKey();
+        } catch (const TerminalStopped& stopped) {
+          std::_Exit(stopped.signal == SIGTERM ? 0 : 1);
+        }
+        std::_Exit(2);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Raw mode hands Ctrl+C over as a byte: it ends the program as SIGINT does,
+// at a key wait and at a look for ESC between the blocks of a report alike.
+TEST(CursesTerminal, CtrlCEndsTheProgramAsSigintDoes) {
+  for (const bool waiting : {true, false}) {
+    PtyTerminal pty("xterm-256color");
+    pty.terminal->present(Screen());
+    pty.type("\x03");
+    if (!waiting) std::this_thread::sleep_for(50ms);
+    try {
+      if (waiting) {
+        pty.terminal->waitKey();
+      } else {
+        pty.terminal->pollKey();
+      }
+      ADD_FAILURE() << "Ctrl+C was taken for a key";
+    } catch (const TerminalStopped& stopped) {
+      EXPECT_EQ(stopped.signal, SIGINT);
+    }
+  }
+}
+
+// A resize while the wait sleeps redraws the screen at once, and the wait goes
+// on to the next key.
+TEST(CursesTerminal, AResizeDuringTheWaitRedrawsAtOnce) {
+  PtyTerminal pty("xterm-256color");
+  Screen screen;
+  screen.printAt(1, 24, "MAINTAIN PLAYER RECORDS & LISTS");
+  pty.terminal->present(screen);
+  pty.takeOutput();
+  const pthread_t waiter = pthread_self();
+  std::thread typist([&pty, waiter] {
+    std::this_thread::sleep_for(100ms);
+    pty.resize(30, 100);
+    // What the kernel sends the terminal's foreground process on a resize.
+    pthread_kill(waiter, SIGWINCH);
+    std::this_thread::sleep_for(200ms);
+    const std::string sent = pty.takeOutput();
+    EXPECT_NE(sent.find("MAINTAIN PLAYER RECORDS & LISTS"), std::string::npos) << testing::visible(sent);
+    pty.type("7");
+  });
+  EXPECT_EQ(pty.terminal->waitKey(), Key::character('7'));
+  typist.join();
+}
+
 }  // namespace
 }  // namespace poolsheets::runtime

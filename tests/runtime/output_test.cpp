@@ -337,19 +337,27 @@ TEST_F(SystemOutputTest, RetriedPartialWritesResumeAtTheFirstByteNotTaken) {
   }
 }
 
-TEST_F(SystemOutputTest, ReportFileIsReplacedAndWrittenInBlocksOf5000Bytes) {
+// Blocks of 64 KiB; a block at least that large goes to the file as it is.
+TEST_F(SystemOutputTest, ReportFileIsReplacedAndWrittenInBlocksOf64KiB) {
+  constexpr std::size_t kBlock = 64 * 1024;
   const std::string path = dir / "PKSHT1.RPT";
   writeFile(path, std::string(20'000, 'z'));
   auto channel = devices.openReportFile(path);
   EXPECT_EQ(fileContents(path), "");
 
-  const std::string report = numberedBytes(12'001);
-  channel->write(std::string_view(report).substr(0, 4999));
-  EXPECT_EQ(std::filesystem::file_size(path), 0u);
-  channel->write(std::string_view(report).substr(4999, 1));
-  EXPECT_EQ(std::filesystem::file_size(path), 5000u);
-  channel->write(std::string_view(report).substr(5000));
-  EXPECT_EQ(std::filesystem::file_size(path), 10'000u);
+  const std::string report = numberedBytes(3 * kBlock + 14);
+  std::string_view rest = report;
+  const auto send = [&](std::size_t n) {
+    channel->write(rest.substr(0, n));
+    rest.remove_prefix(n);
+    return std::filesystem::file_size(path);
+  };
+  EXPECT_EQ(send(kBlock - 1), 0u);
+  EXPECT_EQ(send(1), kBlock);
+  EXPECT_EQ(send(kBlock + 10), 2 * kBlock + 10);
+  EXPECT_EQ(send(kBlock - 1), 2 * kBlock + 10);
+  EXPECT_EQ(send(1), 3 * kBlock + 10);
+  EXPECT_EQ(send(4), 3 * kBlock + 10);
   channel->close();
   EXPECT_TRUE(fileContents(path) == report);
 }
