@@ -1,12 +1,12 @@
-# make        build into build/ (poolsheets, ZOV and poolstate in build/bin/)
-# make demo   install what is missing, build the three programs, create
+# make        build into build/ (poolsheets, ZOV, poolstate and poolprint in build/bin/)
+# make demo   install what is missing, build the programs, create
 #             demo/pool.state with the sample pool when missing, start it
 # make test   install what is missing, build, run every test
 # make install PREFIX=P   the programs in P/bin, manual pages in P/share/man/man1
 BUILD ?= build
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
-PROGRAMS = poolsheets ZOV poolstate
+PROGRAMS = poolsheets ZOV poolstate poolprint
 
 .PHONY: all build programs demo test bench deps install clean
 
