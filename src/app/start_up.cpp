@@ -67,7 +67,6 @@ constexpr std::string_view kLinesPerPageEnd = " lines per page.";
 constexpr int kPickSheetOptionRow = 14;
 
 constexpr int kOptionColumn = 22;
-constexpr int kDigitsAndBlank = 2;  // the editor's character class
 constexpr int kPlayerChoices = 3;
 constexpr int kPickSheetChoices = 5;
 
@@ -112,18 +111,16 @@ struct MenuAnswer {
 // The one-digit option field of both menus. Enter is not enabled: only a
 // typed character, ESC or F7 ends it.
 MenuAnswer askOption(Program& program, int row) {
-  // One full expression: the keys' list lives only as long as the call.
-  const std::string text = askField(program, {.row = row,
-                                              .column = kOptionColumn,
-                                              .length = 1,
-                                              .type = kDigitsAndBlank,
-                                              .text = "",
-                                              .keys = {EndKey::Esc, EndKey::F7},
-                                              .autoAccept = true});
-  const auto& flags = program.state.keyFlags;
-  if (pressed(flags, EndKey::Esc)) return {MenuKey::Esc, 0};
-  if (pressed(flags, EndKey::F7)) return {MenuKey::F7, runtime::wholeNumberFromText(text)};
-  return {MenuKey::Choice, runtime::wholeNumberFromText(text)};
+  const FieldAnswer answer = askField(program, {.row = row,
+                                                .column = kOptionColumn,
+                                                .length = 1,
+                                                .fieldClass = FieldClass::Digits,
+                                                .text = "",
+                                                .keys = {EndKey::Esc, EndKey::F7},
+                                                .autoAccept = true});
+  if (answer.endKey == EndKey::Esc) return {MenuKey::Esc, 0};
+  if (answer.endKey == EndKey::F7) return {MenuKey::F7, runtime::wholeNumberFromText(answer.text)};
+  return {MenuKey::Choice, runtime::wholeNumberFromText(answer.text)};
 }
 
 // The main trap lives as long as start-up runs, which is the program's whole

@@ -14,7 +14,6 @@ constexpr int kQuestionColumn = 14;
 constexpr std::string_view kQuestion = " Are you SURE you want to DELETE this Player N (Y/N) ";
 // The answer is typed over the "N" inside the question.
 constexpr int kAnswerColumn = 59;
-constexpr int kYesNoClass = 8;
 }  // namespace
 
 bool confirmPlayerDelete(Program& program) {
@@ -28,10 +27,11 @@ bool confirmPlayerDelete(Program& program) {
   const std::string answer = askField(program, {.row = kQuestionRow,
                                                 .column = kAnswerColumn,
                                                 .length = 1,
-                                                .type = kYesNoClass,
+                                                .fieldClass = FieldClass::YesNo,
                                                 .text = "N",
                                                 .keys = {EndKey::Enter},
-                                                .autoAccept = true});
+                                                .autoAccept = true})
+                                 .text;
   // Only a typed Y deletes: Ctrl+End can blank the answer, and an empty
   // answer accepted with Enter must keep the player.
   if (answer != "Y") {

@@ -5,6 +5,7 @@
 
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "players/player_table.h"
 #include "runtime/text.h"
 
@@ -28,13 +29,9 @@ constexpr int kLeftColumn = 4;
 constexpr int kRightColumn = 44;
 
 constexpr int kStatusRow = 25;
-struct StatusLabel {
-  int column;
-  std::string_view text;
-};
-constexpr StatusLabel kExitLabel{71, "ESC=EXIT"};
-constexpr StatusLabel kPageDownLabel{54, "PGDN=PAGE DOWN"};
-constexpr StatusLabel kPageUpLabel{39, "PGUP=PAGE UP"};
+constexpr KeyHint kExitKey{EndKey::Esc, {kStatusRow, 71, "ESC=EXIT"}};
+constexpr KeyHint kPageDownKey{EndKey::PgDn, {kStatusRow, 54, "PGDN=PAGE DOWN"}};
+constexpr KeyHint kPageUpKey{EndKey::PgUp, {kStatusRow, 39, "PGUP=PAGE UP"}};
 
 constexpr std::string_view kNoPlayers = "THERE ARE NO ACTIVE PLAYERS";
 constexpr int kNoPlayersRow = 11;
@@ -82,27 +79,21 @@ void showPage(Program& program, const std::vector<std::string>& keys, std::size_
   }
 }
 
-void showLabel(Program& program, const StatusLabel& label, bool shown) {
-  program.screen().printAt(kStatusRow, label.column, shown ? std::string(label.text) : runtime::blanks(label.text.size()));
+// A key that is not offered has its hint blanked and does not end the wait.
+void offerKey(Program& program, const KeyHint& key, bool offered, EndKeys& keys) {
+  const ScreenText& hint = key.hint;
+  program.screen().printAt(hint.row, hint.column, offered ? std::string(hint.text) : runtime::blanks(hint.text.size()));
+  if (offered) keys.add(key.key);
 }
 
-// Waits for ESC, or PgDn/PgUp where they are offered; returns the key's flag.
+// Waits for ESC, or PgDn/PgUp where they are offered.
 EndKey waitForPageKey(Program& program, bool canPageDown, bool canPageUp) {
-  showLabel(program, kExitLabel, true);
-  showLabel(program, kPageDownLabel, canPageDown);
-  showLabel(program, kPageUpLabel, canPageUp);
-
-  // Class 9 shows no field: row, column and length stay as the caller left them.
-  auto& state = program.state;
-  state.fieldRequest.fieldType = 9;
-  resetKeyFlags(state);
-  enableKey(state.keyFlags, EndKey::Esc);
-  if (canPageDown) enableKey(state.keyFlags, EndKey::PgDn);
-  if (canPageUp) enableKey(state.keyFlags, EndKey::PgUp);
-  editField(program);
-  if (pressed(state.keyFlags, EndKey::PgDn)) return EndKey::PgDn;
-  if (pressed(state.keyFlags, EndKey::PgUp)) return EndKey::PgUp;
-  return EndKey::Esc;
+  EndKeys keys;
+  offerKey(program, kExitKey, true, keys);
+  offerKey(program, kPageDownKey, canPageDown, keys);
+  offerKey(program, kPageUpKey, canPageUp, keys);
+  const FieldAnswer answer = askField(program, {.fieldClass = FieldClass::WaitOnly, .keys = keys});
+  return answer.endKey.value_or(EndKey::Esc);
 }
 
 }  // namespace

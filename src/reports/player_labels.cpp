@@ -69,41 +69,41 @@ PromptResult askLabelChoices(Program& program) {
   NextField next = NextField::Order;
   for (;;) {
     if (next == NextField::Order) {
-      askField(program, FieldSetup{.row = kOrderFieldRow,
-                                   .column = kOrderFieldColumn,
-                                   .length = 1,
-                                   .type = 2,
-                                   .text = lastDigitOf(state.control(cv::labelSequence)),
-                                   .keys = {EndKey::Enter, EndKey::Down, EndKey::F10, EndKey::Esc},
-                                   .autoAccept = true,
-                                   .keepHighlight = true});
-      if (pressed(state.keyFlags, EndKey::Esc)) return PromptResult::Leave;
-      const auto value = runtime::wholeNumberFromText(state.fieldRequest.fieldText);
+      const FieldAnswer answer = askField(program, {.row = kOrderFieldRow,
+                                                    .column = kOrderFieldColumn,
+                                                    .length = 1,
+                                                    .fieldClass = FieldClass::Digits,
+                                                    .text = lastDigitOf(state.control(cv::labelSequence)),
+                                                    .keys = reportPromptKeys().add(EndKey::Down),
+                                                    .autoAccept = true,
+                                                    .keepHighlight = true});
+      if (answer.endKey == EndKey::Esc) return PromptResult::Leave;
+      const auto value = runtime::wholeNumberFromText(answer.text);
       if (value < sequence::name || value > sequence::playerNumber) {
         errorTone(program);
         continue;
       }
       state.control(cv::labelSequence) = static_cast<std::int32_t>(value);
-      if (pressed(state.keyFlags, EndKey::F10) && isLabelHeight(state.control(cv::labelLines))) {
+      if (answer.endKey == EndKey::F10 && isLabelHeight(state.control(cv::labelLines))) {
         return PromptResult::Print;
       }
       next = NextField::Height;
     } else {
-      askField(program, FieldSetup{.row = kHeightFieldRow,
-                                   .column = kHeightFieldColumn,
-                                   .length = kHeightFieldLength,
-                                   .type = 2,
-                                   .text = heightText(state.control(cv::labelLines)),
-                                   .keys = {EndKey::Enter, EndKey::Up, EndKey::F10, EndKey::Esc},
-                                   .keepHighlight = true});
-      if (pressed(state.keyFlags, EndKey::Esc)) return PromptResult::Leave;
-      const auto value = runtime::wholeNumberFromText(state.fieldRequest.fieldText);
+      const FieldAnswer answer = askField(program, {.row = kHeightFieldRow,
+                                                    .column = kHeightFieldColumn,
+                                                    .length = kHeightFieldLength,
+                                                    .fieldClass = FieldClass::Digits,
+                                                    .text = heightText(state.control(cv::labelLines)),
+                                                    .keys = reportPromptKeys().add(EndKey::Up),
+                                                    .keepHighlight = true});
+      if (answer.endKey == EndKey::Esc) return PromptResult::Leave;
+      const auto value = runtime::wholeNumberFromText(answer.text);
       if (!isLabelHeight(value)) {
         errorTone(program);
         continue;
       }
       state.control(cv::labelLines) = static_cast<std::int32_t>(value);
-      if (pressed(state.keyFlags, EndKey::F10)) return PromptResult::Print;
+      if (answer.endKey == EndKey::F10) return PromptResult::Print;
       next = NextField::Order;
     }
   }
