@@ -2,19 +2,12 @@
 
 #include <array>
 
+#include "console/error_traps.h"
 #include "console/screen_helpers.h"
 #include "runtime/screen.h"
 #include "runtime/text.h"
 
 namespace poolsheets {
-
-namespace {
-
-constexpr std::string_view kNotSaved = " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE ";
-constexpr char kRightArrow = static_cast<char>(16);
-constexpr char kLeftArrow = static_cast<char>(17);
-
-}  // namespace
 
 void IdleSave::operator()() {
   // The notice waits for a key itself, which comes back here.
@@ -47,12 +40,8 @@ void IdleSave::tellNotSaved() {
   const int foreground = screen.foreground();
   const int background = screen.background();
 
-  const std::string message = runtime::repeated(kRightArrow, 4) + std::string(kNotSaved) + runtime::repeated(kLeftArrow, 4);
-  const int column = runtime::centreColumn(static_cast<int>(message.size()));
-  setReverseColours(program_);
   screen.showCursor(false);
-  screen.printAt(runtime::kRows, 1,
-                 runtime::fixedField(runtime::blanks(static_cast<std::size_t>(column - 1)) + message, runtime::kColumns));
+  drawArrowBar(program_, notSavedText());
   program_.console().waitKey();
 
   for (int c = 1; c <= runtime::kColumns; ++c) screen.setCell(runtime::kRows, c, row[static_cast<std::size_t>(c - 1)]);

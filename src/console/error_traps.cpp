@@ -33,6 +33,10 @@ constexpr TrapMessage kTrapMessages[] = {
     {runtime::error::DiskMediaError, " DISK MEDIA ERROR ON DRIVE ", "  - PRESS ANY KEY TO END ", false},
 };
 
+// Not an error of the run-time services: the hand-back and the idle save tell
+// it on the same bar.
+constexpr std::string_view kNotSaved = " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE ";
+
 const TrapMessage* findTrapMessage(int errorNumber) {
   for (const auto& m : kTrapMessages) {
     if (m.errorNumber == errorNumber) return &m;
@@ -79,20 +83,24 @@ std::string trapMessageText(int errorNumber, const std::string& device) {
   return std::string(m->before) + fittedDevice(*m, device) + std::string(m->after);
 }
 
-void showTrapMessage(Program& program, const std::string& text) {
-  auto& screen = program.screen();
-  saveStatusLine(program, program.state.errorStatusSave);
-  setReverseColours(program);
+std::string_view notSavedText() { return kNotSaved; }
 
-  std::string message = runtime::repeated(kRightArrow, kArrowCount) + text + runtime::repeated(kLeftArrow, kArrowCount);
+void drawArrowBar(Program& program, std::string_view text) {
+  std::string message =
+      runtime::repeated(kRightArrow, kArrowCount) + std::string(text) + runtime::repeated(kLeftArrow, kArrowCount);
   message = runtime::left(message, runtime::kColumns);
   const int column = std::max(1, runtime::centreColumn(static_cast<int>(message.size())));
   // One reverse bar over the whole row, written as exactly 80 characters so
   // that the cursor waits behind column 80 instead of scrolling the screen.
   const std::string bar =
       runtime::fixedField(runtime::blanks(static_cast<std::size_t>(column - 1)) + message, runtime::kColumns);
-  screen.printAt(kStatusRow, 1, bar);
+  setReverseColours(program);
+  program.screen().printAt(kStatusRow, 1, bar);
+}
 
+void showTrapMessage(Program& program, const std::string& text) {
+  saveStatusLine(program, program.state.errorStatusSave);
+  drawArrowBar(program, text);
   program.console().waitKey();
   restoreStatusLine(program, program.state.errorStatusSave);
 }

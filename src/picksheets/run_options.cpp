@@ -268,24 +268,6 @@ void OptionsScreen::run() {
   }
 }
 
-// While the run prints, the printing trap is in force; the trap that was armed
-// before comes back however the run ends.
-class PrintingTrapScope {
- public:
-  explicit PrintingTrapScope(Program& program)
-      : traps_(program.rt.traps), previous_(traps_.armed()), trap_(program) {
-    traps_.arm(&trap_);
-  }
-  ~PrintingTrapScope() { traps_.arm(previous_); }
-  PrintingTrapScope(const PrintingTrapScope&) = delete;
-  PrintingTrapScope& operator=(const PrintingTrapScope&) = delete;
-
- private:
-  runtime::ErrorTraps& traps_;
-  runtime::ErrorTrap* previous_;
-  PrintingErrorTrap trap_;
-};
-
 void OptionsScreen::startRun() {
   auto& screen = program_.screen();
   options_.testLine = false;
@@ -306,7 +288,10 @@ void OptionsScreen::startRun() {
     options_.testLine = answer.text == "Y";
   }
 
-  PrintingTrapScope trapScope(program_);
+  // While the run prints, the printing trap is in force; the trap armed
+  // before comes back however the run ends.
+  PrintingErrorTrap printingTrap(program_);
+  ArmedTrap armed(program_.rt.traps, printingTrap);
   ReportOutput out(program_);
   out.openReport(pickSheetFileName(layout_));
   out.setUnlimitedWidth();
