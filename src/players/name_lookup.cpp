@@ -41,13 +41,11 @@ struct Box {
 };
 constexpr Box kNoPlayersBox{9, 24, 13, 54};
 
-constexpr std::size_t kNumberPosition = 26;  // characters 27-28 of a key
-constexpr std::size_t kNumberWidth = 2;
 
 // Number, three blanks, "Last, First M" as stored (not upper-cased).
 std::string entryText(const SharedState& state, const std::string& key) {
-  const int n = playerNumberOfKey(key);
-  std::string text = key.substr(kNumberPosition, kNumberWidth);
+  const int n = playerNumberInKey(key);
+  std::string text = runtime::right(key, 2);
   text += "   ";
   text += runtime::trimRight(playerText(state, n, field::lastName));
   text += ", ";
@@ -98,28 +96,15 @@ EndKey waitForPageKey(Program& program, bool canPageDown, bool canPageUp) {
 
 }  // namespace
 
-std::string lookupKey(const SharedState& state, int playerNumber) {
-  std::string key = runtime::upperCase(playerText(state, playerNumber, field::lastName));
-  key += runtime::upperCase(playerText(state, playerNumber, field::firstName));
-  key += runtime::upperCase(playerText(state, playerNumber, field::middleInitial));
-  const std::string digits = std::to_string(playerNumber);
-  key += std::string(kNumberWidth - digits.size(), ' ') + digits;
-  return key;
-}
-
 std::vector<std::string> sortedLookupKeys(const SharedState& state) {
   std::vector<std::string> keys;
   for (int n = 1; n <= 99; ++n) {
-    if (isActivePlayer(state, n)) keys.push_back(lookupKey(state, n));
+    if (isActivePlayer(state, n)) keys.push_back(nameSortKey(state, n));
   }
   // The number closes every key, so no two are equal and any sort gives the
   // same order as the old exchange sort.
   std::sort(keys.begin(), keys.end());
   return keys;
-}
-
-int playerNumberOfKey(const std::string& key) {
-  return static_cast<int>(runtime::numberFromText(key.substr(kNumberPosition, kNumberWidth)));
 }
 
 void playerNameLookup(Program& program) {
