@@ -54,8 +54,6 @@ constexpr std::string_view testLineNote = "(Recommended ONLY for Continuous Form
 constexpr std::string_view perforation = "  < Represents Perforation in paper";
 constexpr std::string_view testLinePosition = "  < Position TEST LINE Just Below Perforation";
 constexpr std::string_view anotherLine = " PRINT ANOTHER LINE FOR ALIGNMENT   (Y/N) ";
-constexpr std::string_view printerNeedsAttention = " PRINTER NEEDS ATTENTION ";
-constexpr std::string_view pressEscToCancel = " Press ESC To Cancel Printing ";
 }  // namespace screen_text
 
 constexpr int kYesNoColumn = 19;
@@ -296,12 +294,9 @@ void OptionsScreen::startRun() {
   out.openReport(pickSheetFileName(layout_));
   out.setUnlimitedWidth();
 
-  setReverseColours(program_);
-  const auto attention = screen_text::printerNeedsAttention;
-  screen.printAt(kStatusRow, runtime::centreColumn(static_cast<int>(attention.size())), attention);
-  setNormalColours(program_);
-  // The message must be on the terminal while the printer takes (or refuses) the first bytes.
-  program_.console().present();
+  // The blank belongs to the start strings here: the sheets' first line
+  // starts at column 1.
+  out.showPrinterAttention();
   out.writePrinterString(state_.printerString(ps::startOfReport));
   out.writePrinterString(" ");
   out.writePrinterString(state_.printerString(ps::letterPageSetup));
@@ -336,11 +331,7 @@ void OptionsScreen::startRun() {
 
   if (printSheets) {
     clearStatusLine(program_);
-    setReverseColours(program_);
-    const auto cancel = screen_text::pressEscToCancel;
-    screen.printAt(kStatusRow, runtime::centreColumn(static_cast<int>(cancel.size())), cancel);
-    setNormalColours(program_);
-    program_.console().present();
+    out.showCancelHint();
     runPickSheets(program_, options_, layout_, out);
   }
 

@@ -44,18 +44,25 @@ void ReportOutput::openReport(std::string_view fileName) {
 void ReportOutput::setUnlimitedWidth() { lineWidth_ = kUnlimitedWidth; }
 
 void ReportOutput::announcePrinting() {
-  runtime::Screen& screen = program_.screen();
   clearStatusLine(program_);
-  setReverseColours(program_);
-  screen.printAt(runtime::kRows, runtime::centreColumn(static_cast<int>(kNeedsAttention.size())), kNeedsAttention);
-  // The message must be on the terminal while the printer takes (or refuses) the first bytes.
-  program_.console().present();
-
+  showPrinterAttention();
   writePrinterString(program_.state.printerString(ps::startOfReport));
   writeText(" ");
   // Sent now, under the attention message, rather than with the first line end.
   flushLine();
+  showCancelHint();
+}
 
+void ReportOutput::showPrinterAttention() {
+  setReverseColours(program_);
+  program_.screen().printAt(runtime::kRows, runtime::centreColumn(static_cast<int>(kNeedsAttention.size())),
+                            kNeedsAttention);
+  setNormalColours(program_);
+  program_.console().present();
+}
+
+void ReportOutput::showCancelHint() {
+  runtime::Screen& screen = program_.screen();
   screen.locate(runtime::kRows, 1);
   setNormalColours(program_);
   screen.tabTo(kCancelHintColumn);

@@ -23,8 +23,16 @@ class ReportOutput {
   void openReport(std::string_view fileName);
   // No automatic line breaks (line width 255).
   void setUnlimitedWidth();
-  // Row-25 messages, startOfReport and one blank.
+  // The reports' start: row 25 cleared, showPrinterAttention, startOfReport
+  // and one blank on the first line, then showCancelHint.
   void announcePrinting();
+  // " PRINTER NEEDS ATTENTION " centred on row 25, on the terminal at once: it
+  // stays while the first bytes go out, so a printer that is not ready is
+  // found under it.
+  void showPrinterAttention();
+  // " Press ESC To Cancel Printing " on row 25 from column 25, over the
+  // attention message.
+  void showCancelHint();
   // The legal pair of page strings when pageLength is 81 or 281, else the letter pair.
   void sendPageSetup();
 
