@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "runtime/screen.h"
 #include "runtime/text.h"
 
@@ -36,6 +37,12 @@ constexpr TrapMessage kTrapMessages[] = {
 // Not an error of the run-time services: the hand-back and the idle save tell
 // it on the same bar.
 constexpr std::string_view kNotSaved = " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE ";
+
+// The missing-file screen: the database file's name stands between the two
+// parts of row 9.
+constexpr std::string_view kMissingFileBefore = "POOL DATA BASE FILE ";
+constexpr std::string_view kMissingFileAfter = " IS NOT PRESENT ON DEFAULT DRIVE DIRECTORY ";
+constexpr ScreenText kPressAnyKeyToEnd{11, 27, "PRESS ANY KEY TO END"};
 
 const TrapMessage* findTrapMessage(int errorNumber) {
   for (const auto& m : kTrapMessages) {
@@ -131,9 +138,9 @@ void showMissingFileScreen(Program& program) {
   // wrapping onto the next row.
   constexpr int kTextColumn = 4;
   const std::string line =
-      "POOL DATA BASE FILE " + program.state.dataFileName + " IS NOT PRESENT ON DEFAULT DRIVE DIRECTORY ";
+      std::string(kMissingFileBefore) + program.state.dataFileName + std::string(kMissingFileAfter);
   screen.printAt(9, kTextColumn, runtime::left(line, runtime::kColumns - kTextColumn));
-  screen.printAt(11, 27, "PRESS ANY KEY TO END");
+  drawText(program, kPressAnyKeyToEnd);
   drawDoubleBox(program, 7, 1, 13, runtime::kColumns);
   program.console().waitKey();
   endProgram(program);

@@ -47,22 +47,23 @@ constexpr int kLastPlayer = 99;
 namespace screen_text {
 constexpr std::string_view pickSheetTitle = " PRINT PLAYER PICK SHEETS ";
 constexpr std::string_view resultSheetTitle = " PRINT GAME RESULT SHEETS ";
-constexpr std::string_view yesNo = "(Y/N) ";
-constexpr std::string_view genericNote = "(Don't Print for Specific Player #'s)";
-constexpr std::string_view testLineQuestion = "(Y/N)    Print TEST LINE for Paper alignment";
-constexpr std::string_view testLineNote = "(Recommended ONLY for Continuous Form Printers)";
 constexpr std::string_view perforation = "  < Represents Perforation in paper";
 constexpr std::string_view testLinePosition = "  < Position TEST LINE Just Below Perforation";
 constexpr std::string_view anotherLine = " PRINT ANOTHER LINE FOR ALIGNMENT   (Y/N) ";
 }  // namespace screen_text
 
-constexpr int kYesNoColumn = 19;
-constexpr int kGenericNoteRow = 5;
-constexpr int kGenericNoteColumn = 30;
+constexpr ScreenText kGenericTexts[] = {
+    {4, 19, "(Y/N) "},
+    {5, 30, "(Don't Print for Specific Player #'s)"},
+};
+constexpr ScreenText kTestLineTexts[] = {
+    {20, 19, "(Y/N)    Print TEST LINE for Paper alignment"},
+    {21, 30, "(Recommended ONLY for Continuous Form Printers)"},
+};
+
 constexpr int kStatusRow = 25;
 constexpr int kTestQuestionRow = 20;
 constexpr int kTestNoteRow = 21;
-constexpr int kTestNoteColumn = 30;
 constexpr int kAnotherLineField = 53;
 constexpr int kTestLineWidth = 79;
 constexpr int kGuideWidth = 30;
@@ -182,15 +183,13 @@ void OptionsScreen::drawValue(const OptionFieldEntry& entry) {
 }
 
 void OptionsScreen::draw() {
-  auto& screen = program_.screen();
   const std::string_view title = resultSheets() ? screen_text::resultSheetTitle : screen_text::pickSheetTitle;
   startScreen(program_, title, runtime::centreColumn(static_cast<int>(title.size())), true);
   drawKeyHints(program_, kOptionKeys);
   for (const auto& entry : kOptionFields) {
     if (entry.pickSheetsOnly && resultSheets()) continue;
-    if (entry.id == OptionField::Generic) screen.printAt(entry.row, kYesNoColumn, screen_text::yesNo);
     drawValue(entry);
-    if (entry.id == OptionField::Generic) screen.printAt(kGenericNoteRow, kGenericNoteColumn, screen_text::genericNote);
+    if (entry.id == OptionField::Generic) drawTexts(program_, kGenericTexts);
   }
 }
 
@@ -273,8 +272,7 @@ void OptionsScreen::startRun() {
 
   if (state_.printer() != PrinterType::LaserJet) {
     setNormalColours(program_);
-    screen.printAt(kTestQuestionRow, kYesNoColumn, screen_text::testLineQuestion);
-    screen.printAt(kTestNoteRow, kTestNoteColumn, screen_text::testLineNote);
+    drawTexts(program_, kTestLineTexts);
     clearStatusLine(program_);
     drawKeyHints(program_, kYesNoKeys);
     const FieldAnswer answer = askYesNo(kTestQuestionRow, kValueColumn);

@@ -16,10 +16,10 @@ namespace {
 constexpr std::string_view kTitle = " PLAYER NAME LOOKUP ";
 constexpr int kTitleColumn = 30;
 
-constexpr int kHeadingRow = 3;
-constexpr std::string_view kLeftHeading = "    #";
-constexpr int kRightHeadingColumn = 45;
-constexpr std::string_view kRightHeading = "#";
+constexpr ScreenText kColumnHeadings[] = {
+    {3, 1, "    #"},
+    {3, 45, "#"},
+};
 
 constexpr int kListTop = 4;
 constexpr int kListBottom = 24;
@@ -33,9 +33,7 @@ constexpr KeyHint kExitKey{EndKey::Esc, {kStatusRow, 71, "ESC=EXIT"}};
 constexpr KeyHint kPageDownKey{EndKey::PgDn, {kStatusRow, 54, "PGDN=PAGE DOWN"}};
 constexpr KeyHint kPageUpKey{EndKey::PgUp, {kStatusRow, 39, "PGUP=PAGE UP"}};
 
-constexpr std::string_view kNoPlayers = "THERE ARE NO ACTIVE PLAYERS";
-constexpr int kNoPlayersRow = 11;
-constexpr int kNoPlayersColumn = 26;
+constexpr ScreenText kNoPlayers{11, 26, "THERE ARE NO ACTIVE PLAYERS"};
 struct Box {
   int top, left, bottom, right;
 };
@@ -59,8 +57,7 @@ std::string entryText(const SharedState& state, const std::string& key) {
 void drawFrame(Program& program) {
   auto& screen = program.screen();
   startScreen(program, kTitle, kTitleColumn, true);
-  screen.printAt(kHeadingRow, 1, kLeftHeading);
-  screen.printAt(kHeadingRow, kRightHeadingColumn, kRightHeading);
+  drawTexts(program, kColumnHeadings);
   screen.setWindow(kListTop, kListBottom);
 }
 
@@ -113,7 +110,7 @@ void playerNameLookup(Program& program) {
   auto& screen = program.screen();
 
   if (keys.empty()) {
-    screen.printAt(kNoPlayersRow, kNoPlayersColumn, kNoPlayers);
+    drawText(program, kNoPlayers);
     drawDoubleBox(program, kNoPlayersBox.top, kNoPlayersBox.left, kNoPlayersBox.bottom, kNoPlayersBox.right);
     waitForPageKey(program, false, false);  // only ESC is enabled
     screen.resetWindow();

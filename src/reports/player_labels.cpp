@@ -5,6 +5,7 @@
 
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "players/player_table.h"
 #include "reports/player_order.h"
 #include "reports/report_output.h"
@@ -21,8 +22,7 @@ constexpr std::string_view kPromptTitle = "LABEL SEQUENCE:";
 constexpr int kHeightFieldRow = 23;
 constexpr int kHeightFieldColumn = 22;
 constexpr int kHeightFieldLength = 2;
-constexpr int kHeightPromptColumn = 26;
-constexpr std::string_view kHeightPrompt = "ENTER # of lines per Label (4-14)";
+constexpr ScreenText kHeightPrompt{kHeightFieldRow, 26, "ENTER # of lines per Label (4-14)"};
 
 constexpr int kMinimumLabelLines = 4;
 constexpr int kMaximumLabelLines = 14;
@@ -60,7 +60,7 @@ void drawHeightPrompt(Program& program) {
   if (labelLines < 10) shown += ' ';
   screen.printAt(kHeightFieldRow, kHeightFieldColumn, shown);
   setNormalColours(program);
-  screen.printAt(kHeightFieldRow, kHeightPromptColumn, kHeightPrompt);
+  drawText(program, kHeightPrompt);
 }
 
 // The order field and the height field, until F10 prints or ESC leaves.
