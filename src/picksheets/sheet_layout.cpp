@@ -184,7 +184,6 @@ const SheetPrinter::Week& SheetPrinter::weekOf(int week) {
 void SheetPrinter::printSheet(int player, int week) {
   const LayoutShape& shape = shapeOf(layout_);
   const Week& w = weekOf(week);
-  const int games = static_cast<int>(w.games.size());
   Text text(out_);
   if (shape.roomy) text.blankLines(1);
   text.blankLines(1);
@@ -206,9 +205,10 @@ void SheetPrinter::printSheet(int player, int week) {
   firstGameNotice(text, w);
   text.blankLines(1);
   if (shape.withStub) {
-    text.text(sheet::stubTearLine).end().text(runtime::repeated('-', kCutLineWidth)).end().blankLines(1);
+    static const std::string dashes = runtime::repeated('-', kCutLineWidth);
+    text.text(sheet::stubTearLine).end().text(dashes).end().blankLines(1);
     stubHeading(text, player, week);
-    stubGames(text, games);
+    stubGames(text, w);
   }
 }
 
@@ -371,7 +371,8 @@ void SheetPrinter::stubHeading(Text& text, int player, int week) {
   text.end();
 }
 
-void SheetPrinter::stubGames(Text& text, int games) {
+void SheetPrinter::stubGames(Text& text, const Week& w) {
+  const int games = static_cast<int>(w.games.size());
   text.blankLines(1);
   const std::size_t columns = games >= kSixthStubColumnFrom ? col::stubColumns.size() : col::stubColumns.size() - 1;
   for (std::size_t k = 0; k < columns; ++k) text.at(col::stubColumns[k]).text(hdr_);
@@ -381,7 +382,7 @@ void SheetPrinter::stubGames(Text& text, int games) {
     for (std::size_t k = 0; k < col::stubColumns.size(); ++k) {
       const int g = kStubRows * static_cast<int>(k) + r;
       if (g > games) break;
-      text.at(col::stubColumns[k]).text(gameNumber(g)).text(under_);
+      text.at(col::stubColumns[k]).text(w.games[static_cast<std::size_t>(g - 1)].number).text(under_);
     }
     text.end();
   }

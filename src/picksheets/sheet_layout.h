@@ -61,7 +61,7 @@ class SheetPrinter {
   void optionsBlock(Text& text);
   void firstGameNotice(Text& text, const Week& w);
   void stubHeading(Text& text, int player, int week);
-  void stubGames(Text& text, int games);
+  void stubGames(Text& text, const Week& w);
   void playerField(Text& text, int player) const;
   void nameField(Text& text, int player) const;
   void poolField(Text& text) const;

@@ -14,7 +14,6 @@ constexpr std::string_view kPressEscToCancel = " Press ESC To Cancel Printing ";
 constexpr int kCancelHintColumn = 25;
 
 constexpr int kStreamWidth = 80;
-constexpr int kUnlimitedWidth = 255;
 }  // namespace
 
 ReportOutput::ReportOutput(Program& program) : program_(program) {}
@@ -83,25 +82,6 @@ void ReportOutput::sendPageSetup() {
   }
 }
 
-void ReportOutput::tabTo(int column) {
-  if (column_ > column) endLine();
-  if (column_ < column) {
-    pending_.append(static_cast<std::size_t>(column - column_), ' ');
-    column_ = column;
-  }
-}
-
-void ReportOutput::writeText(std::string_view text) {
-  if (text.empty()) return;
-  // A text that would run past the line width starts a new line first; width
-  // 255 is the stream's "no width" and never breaks a line.
-  if (lineWidth_ != kUnlimitedWidth && column_ > 1 && column_ - 1 + static_cast<int>(text.size()) > lineWidth_) {
-    endLine();
-  }
-  emit(text);
-  column_ += static_cast<int>(text.size());
-}
-
 void ReportOutput::writeNumber(std::int64_t value) { writeText(runtime::printNumber(value)); }
 
 void ReportOutput::endLine() {
@@ -142,8 +122,6 @@ void ReportOutput::close() {
   channel_->close();
   channel_.reset();
 }
-
-void ReportOutput::emit(std::string_view bytes) { pending_.append(bytes); }
 
 void ReportOutput::flushLine() {
   if (pending_.empty()) return;

@@ -37,8 +37,23 @@ class ReportOutput {
   void sendPageSetup();
 
   // Pads with blanks to the column; a column already passed ends the line first.
-  void tabTo(int column);
-  void writeText(std::string_view text);
+  void tabTo(int column) {
+    if (column_ > column) endLine();
+    if (column_ < column) {
+      pending_.append(static_cast<std::size_t>(column - column_), ' ');
+      column_ = column;
+    }
+  }
+  // A text that would run past the line width starts a new line first; width
+  // 255 is the stream's "no width" and never breaks a line.
+  void writeText(std::string_view text) {
+    if (text.empty()) return;
+    if (lineWidth_ != kUnlimitedWidth && column_ > 1 && column_ - 1 + static_cast<int>(text.size()) > lineWidth_) {
+      endLine();
+    }
+    emit(text);
+    column_ += static_cast<int>(text.size());
+  }
   // The print format: blank or "-", digits, one blank.
   void writeNumber(std::int64_t value);
   void endLine();
@@ -63,7 +78,9 @@ class ReportOutput {
   std::int32_t lineLimit = 0;
 
  private:
-  void emit(std::string_view bytes);
+  static constexpr int kUnlimitedWidth = 255;
+
+  void emit(std::string_view bytes) { pending_.append(bytes); }
   // Sends the bytes gathered since the last line end to the channel.
   void flushLine();
 
