@@ -1,17 +1,10 @@
 #include "app/idle_save.h"
 
+#include "console/error_traps.h"
 #include "console/screen_helpers.h"
 #include "runtime/text.h"
 
 namespace poolsheets {
-
-namespace {
-
-constexpr std::string_view kNotSaved = " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE ";
-constexpr char kRightArrow = static_cast<char>(16);
-constexpr char kLeftArrow = static_cast<char>(17);
-
-}  // namespace
 
 void IdleSave::operator()() {
   // A wait within the same key (none today) keeps the notice as it is.
@@ -32,12 +25,8 @@ void IdleSave::showNotice() {
   background_ = screen.background();
   showing_ = true;
 
-  const std::string message = runtime::repeated(kRightArrow, 4) + std::string(kNotSaved) + runtime::repeated(kLeftArrow, 4);
-  const int column = runtime::centreColumn(static_cast<int>(message.size()));
-  setReverseColours(program_);
   screen.showCursor(false);
-  screen.printAt(runtime::kRows, 1,
-                 runtime::fixedField(runtime::blanks(static_cast<std::size_t>(column - 1)) + message, runtime::kColumns));
+  drawArrowBar(program_, notSavedText());
   screen.setColours(foreground_, background_);
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "runtime/screen.h"
 #include "runtime/text.h"
 
@@ -32,6 +33,16 @@ constexpr TrapMessage kTrapMessages[] = {
     {runtime::error::DeviceIoError, " DEVICE I/O ERROR ON ", "  - PRESS ANY KEY TO END ", false},
     {runtime::error::DiskMediaError, " DISK MEDIA ERROR ON DRIVE ", "  - PRESS ANY KEY TO END ", false},
 };
+
+// Not an error of the run-time services: the hand-back and the idle save tell
+// it on the same bar.
+constexpr std::string_view kNotSaved = " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE ";
+
+// The missing-file screen: the database file's name stands between the two
+// parts of row 9.
+constexpr std::string_view kMissingFileBefore = "POOL DATA BASE FILE ";
+constexpr std::string_view kMissingFileAfter = " IS NOT PRESENT ON DEFAULT DRIVE DIRECTORY ";
+constexpr ScreenText kPressAnyKeyToEnd{11, 27, "PRESS ANY KEY TO END"};
 
 const TrapMessage* findTrapMessage(int errorNumber) {
   for (const auto& m : kTrapMessages) {
@@ -79,20 +90,24 @@ std::string trapMessageText(int errorNumber, const std::string& device) {
   return std::string(m->before) + fittedDevice(*m, device) + std::string(m->after);
 }
 
-void showTrapMessage(Program& program, const std::string& text) {
-  auto& screen = program.screen();
-  saveStatusLine(program, program.state.errorStatusSave);
-  setReverseColours(program);
+std::string_view notSavedText() { return kNotSaved; }
 
-  std::string message = runtime::repeated(kRightArrow, kArrowCount) + text + runtime::repeated(kLeftArrow, kArrowCount);
+void drawArrowBar(Program& program, std::string_view text) {
+  std::string message =
+      runtime::repeated(kRightArrow, kArrowCount) + std::string(text) + runtime::repeated(kLeftArrow, kArrowCount);
   message = runtime::left(message, runtime::kColumns);
   const int column = std::max(1, runtime::centreColumn(static_cast<int>(message.size())));
   // One reverse bar over the whole row, written as exactly 80 characters so
   // that the cursor waits behind column 80 instead of scrolling the screen.
   const std::string bar =
       runtime::fixedField(runtime::blanks(static_cast<std::size_t>(column - 1)) + message, runtime::kColumns);
-  screen.printAt(kStatusRow, 1, bar);
+  setReverseColours(program);
+  program.screen().printAt(kStatusRow, 1, bar);
+}
 
+void showTrapMessage(Program& program, const std::string& text) {
+  saveStatusLine(program, program.state.errorStatusSave);
+  drawArrowBar(program, text);
   program.console().waitKey();
   restoreStatusLine(program, program.state.errorStatusSave);
 }
@@ -123,9 +138,9 @@ void showMissingFileScreen(Program& program) {
   // wrapping onto the next row.
   constexpr int kTextColumn = 4;
   const std::string line =
-      "POOL DATA BASE FILE " + program.state.dataFileName + " IS NOT PRESENT ON DEFAULT DRIVE DIRECTORY ";
+      std::string(kMissingFileBefore) + program.state.dataFileName + std::string(kMissingFileAfter);
   screen.printAt(9, kTextColumn, runtime::left(line, runtime::kColumns - kTextColumn));
-  screen.printAt(11, 27, "PRESS ANY KEY TO END");
+  drawText(program, kPressAnyKeyToEnd);
   drawDoubleBox(program, 7, 1, 13, runtime::kColumns);
   program.console().waitKey();
   endProgram(program);

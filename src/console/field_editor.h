@@ -1,17 +1,16 @@
 #pragma once
-// The one-line field editor that every input of the program goes through. The
-// caller fills the FieldRequest and KeyFlags of the shared state, calls
-// editField and reads fieldText and the pressed flags back.
+// The one-line field editor that every input of the program goes through.
+// askField is the one place where a screen calls it: it fills the shared
+// state's FieldRequest and KeyFlags, lets editField edit the field and hands
+// back the text and the key that ended it.
 
-#include <initializer_list>
+#include <optional>
 #include <string>
 
+#include "console/line_edit.h"
 #include "state/program.h"
 
 namespace poolsheets {
-
-// Keys that may end a field.
-enum class EndKey { Plus, Enter, Esc, Down, Up, PgUp, PgDn, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 };
 
 // Clears autoAccept, keepHighlight, every enable flag and every pressed flag.
 void resetKeyFlags(SharedState& state);
@@ -19,21 +18,28 @@ void enableKey(KeyFlags& flags, EndKey key);
 // Whether the key's pressed flag is set ("+" reports through Enter).
 bool pressed(const KeyFlags& flags, EndKey key);
 
-// Edits the field described by the shared state's FieldRequest.
+// Edits the field described by the shared state's FieldRequest, with the end
+// keys its KeyFlags enable, and leaves the results there.
 void editField(Program& program);
 
-// The calling protocol in one step: set the field, reset the flags, enable the
-// keys, set the initial text, edit. Returns the final fieldText.
 struct FieldSetup {
   int row = 1;
   int column = 1;
   int length = 1;
-  int type = 0;
+  FieldClass fieldClass = FieldClass::AnyText;
   std::string text{};
-  std::initializer_list<EndKey> keys{};
+  EndKeys keys{};
   bool autoAccept = false;
   bool keepHighlight = false;
 };
-std::string askField(Program& program, const FieldSetup& setup);
+
+struct FieldAnswer {
+  std::string text;
+  // Enter also for "+"; none when a typed character ended a one-character
+  // field by itself.
+  std::optional<EndKey> endKey;
+};
+
+FieldAnswer askField(Program& program, const FieldSetup& setup);
 
 }  // namespace poolsheets

@@ -5,6 +5,7 @@
 
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "picksheets/schedule.h"
 #include "picksheets/sheet_layout.h"
 #include "players/name_lookup.h"
@@ -40,39 +41,47 @@ const OptionFieldEntry& entryOf(OptionField id) { return kOptionFields[static_ca
 
 constexpr int kValueColumn = 25;
 constexpr int kLabelColumn = 29;
-constexpr int kFieldTypeDigits = 2;
-constexpr int kFieldTypeYesNo = 8;
 constexpr int kMaxCopies = 99;
 constexpr int kLastPlayer = 99;
 
 namespace screen_text {
 constexpr std::string_view pickSheetTitle = " PRINT PLAYER PICK SHEETS ";
 constexpr std::string_view resultSheetTitle = " PRINT GAME RESULT SHEETS ";
-constexpr std::string_view continueKey = "F10=CONTINUE";
-constexpr std::string_view exitKey = "ESC=EXIT";
-constexpr std::string_view yesNo = "(Y/N) ";
-constexpr std::string_view genericNote = "(Don't Print for Specific Player #'s)";
-constexpr std::string_view testLineQuestion = "(Y/N)    Print TEST LINE for Paper alignment";
-constexpr std::string_view testLineNote = "(Recommended ONLY for Continuous Form Printers)";
 constexpr std::string_view perforation = "  < Represents Perforation in paper";
 constexpr std::string_view testLinePosition = "  < Position TEST LINE Just Below Perforation";
 constexpr std::string_view anotherLine = " PRINT ANOTHER LINE FOR ALIGNMENT   (Y/N) ";
-constexpr std::string_view printerNeedsAttention = " PRINTER NEEDS ATTENTION ";
-constexpr std::string_view pressEscToCancel = " Press ESC To Cancel Printing ";
 }  // namespace screen_text
 
-constexpr int kYesNoColumn = 19;
-constexpr int kGenericNoteRow = 5;
-constexpr int kGenericNoteColumn = 30;
+constexpr ScreenText kGenericTexts[] = {
+    {4, 19, "(Y/N) "},
+    {5, 30, "(Don't Print for Specific Player #'s)"},
+};
+constexpr ScreenText kTestLineTexts[] = {
+    {20, 19, "(Y/N)    Print TEST LINE for Paper alignment"},
+    {21, 30, "(Recommended ONLY for Continuous Form Printers)"},
+};
+
 constexpr int kStatusRow = 25;
-constexpr int kContinueColumn = 2;
-constexpr int kExitColumn = 71;
 constexpr int kTestQuestionRow = 20;
 constexpr int kTestNoteRow = 21;
-constexpr int kTestNoteColumn = 30;
 constexpr int kAnotherLineField = 53;
 constexpr int kTestLineWidth = 79;
 constexpr int kGuideWidth = 30;
+
+// The option fields end with these keys; the lookup fields also with F9,
+// which their labels name.
+constexpr std::array kOptionKeys{
+    KeyHint{EndKey::F10, {kStatusRow, 2, "F10=CONTINUE"}},
+    KeyHint{EndKey::Esc, {kStatusRow, 71, "ESC=EXIT"}},
+    KeyHint{EndKey::Enter},
+    KeyHint{EndKey::Down},
+    KeyHint{EndKey::Up},
+};
+// The Y/N questions of the test line.
+constexpr std::array kYesNoKeys{
+    KeyHint{EndKey::Esc, {kStatusRow, 71, "ESC=EXIT"}},
+    KeyHint{EndKey::Enter},
+};
 
 class OptionsScreen {
  public:
@@ -95,8 +104,8 @@ class OptionsScreen {
   void draw();
   void drawValue(const OptionFieldEntry& entry);
   std::string storedText(OptionField f);
-  std::string edit(OptionField f, const std::string& text);
-  std::string askYesNo(int row, int column);
+  FieldAnswer edit(OptionField f, const std::string& text);
+  FieldAnswer askYesNo(int row, int column);
   void blankTestRows();
   void startRun();
 
@@ -174,37 +183,39 @@ void OptionsScreen::drawValue(const OptionFieldEntry& entry) {
 }
 
 void OptionsScreen::draw() {
-  auto& screen = program_.screen();
   const std::string_view title = resultSheets() ? screen_text::resultSheetTitle : screen_text::pickSheetTitle;
   startScreen(program_, title, runtime::centreColumn(static_cast<int>(title.size())), true);
-  screen.printAt(kStatusRow, kContinueColumn, screen_text::continueKey);
-  screen.printAt(kStatusRow, kExitColumn, screen_text::exitKey);
+  drawKeyHints(program_, kOptionKeys);
   for (const auto& entry : kOptionFields) {
     if (entry.pickSheetsOnly && resultSheets()) continue;
-    if (entry.id == OptionField::Generic) screen.printAt(entry.row, kYesNoColumn, screen_text::yesNo);
     drawValue(entry);
-    if (entry.id == OptionField::Generic) screen.printAt(kGenericNoteRow, kGenericNoteColumn, screen_text::genericNote);
+    if (entry.id == OptionField::Generic) drawTexts(program_, kGenericTexts);
   }
 }
 
-std::string OptionsScreen::edit(OptionField f, const std::string& text) {
+FieldAnswer OptionsScreen::edit(OptionField f, const std::string& text) {
   const OptionFieldEntry& entry = entryOf(f);
-  const int type = f == OptionField::Generic ? kFieldTypeYesNo : kFieldTypeDigits;
-  if (entry.lookup) {
-    return askField(program_, {.row = entry.row, .column = kValueColumn, .length = entry.length, .type = type,
-                               .text = text,
-                               .keys = {EndKey::Enter, EndKey::Down, EndKey::Up, EndKey::F10, EndKey::Esc, EndKey::F9},
-                               .autoAccept = false, .keepHighlight = true});
-  }
-  return askField(program_, {.row = entry.row, .column = kValueColumn, .length = entry.length, .type = type,
-                             .text = text, .keys = {EndKey::Enter, EndKey::Down, EndKey::Up, EndKey::F10, EndKey::Esc},
-                             .autoAccept = false, .keepHighlight = true});
+  EndKeys keys = keysOf(kOptionKeys);
+  if (entry.lookup) keys.add(EndKey::F9);
+  return askField(program_, {.row = entry.row,
+                             .column = kValueColumn,
+                             .length = entry.length,
+                             .fieldClass = f == OptionField::Generic ? FieldClass::YesNo : FieldClass::Digits,
+                             .text = text,
+                             .keys = keys,
+                             .keepHighlight = true});
 }
 
-std::string OptionsScreen::askYesNo(int row, int column) {
-  return runtime::upperCase(askField(program_, {.row = row, .column = column, .length = 1, .type = kFieldTypeYesNo,
-                                                .text = "Y", .keys = {EndKey::Enter, EndKey::Esc},
-                                                .autoAccept = true, .keepHighlight = false}));
+FieldAnswer OptionsScreen::askYesNo(int row, int column) {
+  FieldAnswer answer = askField(program_, {.row = row,
+                                           .column = column,
+                                           .length = 1,
+                                           .fieldClass = FieldClass::YesNo,
+                                           .text = "Y",
+                                           .keys = keysOf(kYesNoKeys),
+                                           .autoAccept = true});
+  answer.text = runtime::upperCase(answer.text);
+  return answer;
 }
 
 void OptionsScreen::blankTestRows() {
@@ -218,15 +229,15 @@ void OptionsScreen::run() {
   OptionField field = firstField();
   std::string text = storedText(field);
   for (;;) {
-    const std::string answer = edit(field, text);
-    const KeyFlags& keys = state_.keyFlags;
-    if (entryOf(field).lookup && pressed(keys, EndKey::F9)) {
+    const FieldAnswer edited = edit(field, text);
+    const std::string& answer = edited.text;
+    if (entryOf(field).lookup && edited.endKey == EndKey::F9) {
       playerNameLookup(program_);
       draw();
       text = storedText(field);
       continue;
     }
-    if (pressed(keys, EndKey::Esc)) return;
+    if (edited.endKey == EndKey::Esc) return;
     if (field == OptionField::Generic) {
       const std::string yn = runtime::upperCase(answer);
       if (yn != "Y" && yn != "N") {
@@ -244,33 +255,15 @@ void OptionsScreen::run() {
       }
       valueOf(field) = runtime::toInt32(value);
     }
-    if (pressed(keys, EndKey::F10)) {
+    if (edited.endKey == EndKey::F10) {
       startRun();
       field = firstField();
     } else {
-      field = pressed(keys, EndKey::Up) ? previousField(field) : nextField(field);
+      field = edited.endKey == EndKey::Up ? previousField(field) : nextField(field);
     }
     text = storedText(field);
   }
 }
-
-// While the run prints, the printing trap is in force; the trap that was armed
-// before comes back however the run ends.
-class PrintingTrapScope {
- public:
-  explicit PrintingTrapScope(Program& program)
-      : traps_(program.rt.traps), previous_(traps_.armed()), trap_(program) {
-    traps_.arm(&trap_);
-  }
-  ~PrintingTrapScope() { traps_.arm(previous_); }
-  PrintingTrapScope(const PrintingTrapScope&) = delete;
-  PrintingTrapScope& operator=(const PrintingTrapScope&) = delete;
-
- private:
-  runtime::ErrorTraps& traps_;
-  runtime::ErrorTrap* previous_;
-  PrintingErrorTrap trap_;
-};
 
 void OptionsScreen::startRun() {
   auto& screen = program_.screen();
@@ -279,30 +272,29 @@ void OptionsScreen::startRun() {
 
   if (state_.printer() != PrinterType::LaserJet) {
     setNormalColours(program_);
-    screen.printAt(kTestQuestionRow, kYesNoColumn, screen_text::testLineQuestion);
-    screen.printAt(kTestNoteRow, kTestNoteColumn, screen_text::testLineNote);
+    drawTexts(program_, kTestLineTexts);
     clearStatusLine(program_);
-    screen.printAt(kStatusRow, kExitColumn, screen_text::exitKey);
-    const std::string answer = askYesNo(kTestQuestionRow, kValueColumn);
+    drawKeyHints(program_, kYesNoKeys);
+    const FieldAnswer answer = askYesNo(kTestQuestionRow, kValueColumn);
     blankTestRows();
-    if (pressed(state_.keyFlags, EndKey::Esc)) {
+    if (answer.endKey == EndKey::Esc) {
       restoreStatusLine(program_, state_.promptStatusSave);
       return;
     }
-    options_.testLine = answer == "Y";
+    options_.testLine = answer.text == "Y";
   }
 
-  PrintingTrapScope trapScope(program_);
+  // While the run prints, the printing trap is in force; the trap armed
+  // before comes back however the run ends.
+  PrintingErrorTrap printingTrap(program_);
+  ArmedTrap armed(program_.rt.traps, printingTrap);
   ReportOutput out(program_);
   out.openReport(pickSheetFileName(layout_));
   out.setUnlimitedWidth();
 
-  setReverseColours(program_);
-  const auto attention = screen_text::printerNeedsAttention;
-  screen.printAt(kStatusRow, runtime::centreColumn(static_cast<int>(attention.size())), attention);
-  setNormalColours(program_);
-  // The message must be on the terminal while the printer takes (or refuses) the first bytes.
-  program_.console().present();
+  // The blank belongs to the start strings here: the sheets' first line
+  // starts at column 1.
+  out.showPrinterAttention();
   out.writePrinterString(state_.printerString(ps::startOfReport));
   out.writePrinterString(" ");
   out.writePrinterString(state_.printerString(ps::letterPageSetup));
@@ -320,15 +312,15 @@ void OptionsScreen::startRun() {
       setNormalColours(program_);
       const auto another = screen_text::anotherLine;
       screen.printAt(kStatusRow, runtime::centreColumn(static_cast<int>(another.size())), another);
-      screen.printAt(kStatusRow, kExitColumn, screen_text::exitKey);
-      const std::string answer = askYesNo(kStatusRow, kAnotherLineField);
-      if (pressed(state_.keyFlags, EndKey::Esc)) {
+      drawKeyHints(program_, kYesNoKeys);
+      const FieldAnswer answer = askYesNo(kStatusRow, kAnotherLineField);
+      if (answer.endKey == EndKey::Esc) {
         clearStatusLine(program_);
         blankTestRows();
         printSheets = false;
         break;
       }
-      if (answer != "Y") {
+      if (answer.text != "Y") {
         blankTestRows();
         break;
       }
@@ -337,11 +329,7 @@ void OptionsScreen::startRun() {
 
   if (printSheets) {
     clearStatusLine(program_);
-    setReverseColours(program_);
-    const auto cancel = screen_text::pressEscToCancel;
-    screen.printAt(kStatusRow, runtime::centreColumn(static_cast<int>(cancel.size())), cancel);
-    setNormalColours(program_);
-    program_.console().present();
+    out.showCancelHint();
     runPickSheets(program_, options_, layout_, out);
   }
 

@@ -119,30 +119,27 @@ std::string gameNumber(int game) {
 
 int sheetHeight(int layoutNumber) { return shapeOf(layoutNumber).height; }
 
-// Lines of a sheet gathered as report bytes. Placing text at a column follows
-// the report's tab rule: pad with blanks, or end the line first when the
-// column is already passed. Every block starts and ends at a line start.
+// The sheet's lines go straight into the report: placing text at a column is
+// the report's tab rule (pad with blanks, or end the line first when the
+// column is already passed).
 class SheetPrinter::Text {
  public:
-  explicit Text(std::string& bytes) : bytes_(bytes) {}
+  explicit Text(ReportOutput& out) : out_(out) {}
   Text& at(int column) {
-    if (column_ > column) end();
-    if (column > column_) {
-      bytes_.append(static_cast<std::size_t>(column - column_), ' ');
-      column_ = column;
-    }
+    out_.tabTo(column);
     return *this;
   }
   Text& text(std::string_view t) {
-    bytes_ += t;
-    column_ += static_cast<int>(t.size());
+    out_.writeText(t);
     return *this;
   }
   Text& text(char c) { return text(std::string_view(&c, 1)); }
-  Text& number(std::int64_t value) { return text(runtime::printNumber(value)); }
+  Text& number(std::int64_t value) {
+    out_.writeNumber(value);
+    return *this;
+  }
   Text& end() {
-    bytes_ += "\r\n";
-    column_ = 1;
+    out_.endLine();
     return *this;
   }
   Text& blankLines(int count) {
@@ -151,8 +148,7 @@ class SheetPrinter::Text {
   }
 
  private:
-  std::string& bytes_;
-  int column_ = 1;
+  ReportOutput& out_;
 };
 
 SheetPrinter::SheetPrinter(Program& program, ReportOutput& out, int layoutNumber)
@@ -166,56 +162,54 @@ SheetPrinter::SheetPrinter(Program& program, ReportOutput& out, int layoutNumber
 
 SheetPrinter::~SheetPrinter() = default;
 
-// A sheet is the same for every player but for its two name lines, so the
-// rest is laid out once per week of the run (at most 21 weeks).
-const SheetPrinter::WeekBlocks& SheetPrinter::weekBlocks(int week) {
+const SheetPrinter::Week& SheetPrinter::weekOf(int week) {
   const bool inTable = week >= 0 && week < kWeeks;
-  auto& blocks = inTable ? weeks_[static_cast<std::size_t>(week)] : otherWeek_;
-  if (blocks && inTable) return *blocks;
-  blocks = std::make_unique<WeekBlocks>();
-  const LayoutShape& shape = shapeOf(layout_);
-  const int games = gamesInWeek(program_.state, week);
-  Text body(blocks->body);
-  body.blankLines(1);
-  if (shape.roomy) body.blankLines(1);
-  columnHeading(body);
-  if (shape.halfPage) {
-    halfPageGames(body, week, games);
-  } else {
-    fullPageGames(body, week, games);
+  std::optional<Week>& slot = inTable ? weeks_[static_cast<std::size_t>(week)] : otherWeek_;
+  if (slot && inTable) return *slot;
+  const SharedState& state = program_.state;
+  const int games = gamesInWeek(state, week);
+  Week w{dateText(state, week), {}, kNoEarlyDay};
+  if (state.control(cv::firstGameNotice) == -1) w.earlyDay = earliestEarlyDay(state, week, games);
+  for (int g = 1; g <= games; ++g) {
+    const int day = dayCode(state, week, g);
+    Game& game = w.games.emplace_back(Game{gameNumber(g), dayLetter(day), dayName(day),
+                                           runtime::left(awayTeamName(state, week, g), kTeamNameWidth),
+                                           runtime::left(homeTeamName(state, week, g), kTeamNameWidth), {}});
+    game.fullPageRow = fullPageRow(game);
   }
-  optionsBlock(body);
-  if (shape.roomy) body.blankLines(2);
-  firstGameNotice(body, week, games);
-  body.blankLines(1);
-  if (shape.withStub) {
-    Text(blocks->stubTop).text(sheet::stubTearLine).end().text(runtime::repeated('-', kCutLineWidth)).end().blankLines(1);
-    stubGames(Text(blocks->stubGames), games);
-  }
-  return *blocks;
+  slot = std::move(w);
+  return *slot;
 }
 
 void SheetPrinter::printSheet(int player, int week) {
   const LayoutShape& shape = shapeOf(layout_);
-  const WeekBlocks& blocks = weekBlocks(week);
-  sheet_.clear();
-  Text text(sheet_);
+  const Week& w = weekOf(week);
+  Text text(out_);
   if (shape.roomy) text.blankLines(1);
   text.blankLines(1);
   if (shape.resultSheet) {
-    resultHeading(text, week);
+    resultHeading(text, week, w);
   } else {
-    heading(text, player, week);
+    heading(text, player, week, w);
   }
-  sheet_ += blocks.body;
+  text.blankLines(1);
+  if (shape.roomy) text.blankLines(1);
+  columnHeading(text);
+  if (shape.halfPage) {
+    halfPageGames(text, w);
+  } else {
+    fullPageGames(text, w);
+  }
+  optionsBlock(text);
+  if (shape.roomy) text.blankLines(2);
+  firstGameNotice(text, w);
+  text.blankLines(1);
   if (shape.withStub) {
-    sheet_ += blocks.stubTop;
+    static const std::string dashes = runtime::repeated('-', kCutLineWidth);
+    text.text(sheet::stubTearLine).end().text(dashes).end().blankLines(1);
     stubHeading(text, player, week);
-    sheet_ += blocks.stubGames;
+    stubGames(text, w);
   }
-  // Through the report's line handling, so that its column stays true; every
-  // line of the sheet ends with a line end.
-  out_.writeLines(sheet_);
 }
 
 void SheetPrinter::playerField(Text& text, int player) const {
@@ -250,8 +244,8 @@ void SheetPrinter::poolField(Text& text) const {
   text.number(program_.state.control(cv::poolNumber));
 }
 
-void SheetPrinter::heading(Text& text, int player, int week) {
-  text.at(col::date).text(dateText(program_.state, week));
+void SheetPrinter::heading(Text& text, int player, int week, const Week& w) {
+  text.at(col::date).text(w.date);
   text.at(col::week).text(sheet::weekLabel).number(week);
   nameField(text, player);
   if (shortLabels_) {
@@ -264,8 +258,8 @@ void SheetPrinter::heading(Text& text, int player, int week) {
   text.end();
 }
 
-void SheetPrinter::resultHeading(Text& text, int week) {
-  text.at(col::date).text(dateText(program_.state, week));
+void SheetPrinter::resultHeading(Text& text, int week, const Week& w) {
+  text.at(col::date).text(w.date);
   text.at(col::week).text(sheet::weekLabel).number(week);
   text.at(col::resultTitle).text(sheet::resultTitle);
   poolField(text);
@@ -282,17 +276,18 @@ void SheetPrinter::columnHeading(Text& text) {
   text.end();
 }
 
-void SheetPrinter::halfPageGames(Text& text, int week, int games) {
-  const SharedState& state = program_.state;
+void SheetPrinter::halfPageGames(Text& text, const Week& w) {
+  const int games = static_cast<int>(w.games.size());
   const bool roomy = shapeOf(layout_).roomy;
   const int half = (games + 1) / 2;
   const int away = points_ ? col::awayWithPoints : col::awayWithoutPoints;
   const int home = points_ ? col::homeWithPoints : col::homeWithoutPoints;
   const std::string_view answer = std::string_view(under_).substr(1);
   auto game = [&](int g, int shift) {
-    text.at(1 + shift).text(gameNumber(g)).text(dayLetter(dayCode(state, week, g))).text(answer);
-    text.at(away + shift).text(runtime::left(awayTeamName(state, week, g), kTeamNameWidth));
-    text.at(home + shift).text(runtime::left(homeTeamName(state, week, g), kTeamNameWidth));
+    const Game& cells = w.games[static_cast<std::size_t>(g - 1)];
+    text.at(1 + shift).text(cells.number).text(cells.dayLetter).text(answer);
+    text.at(away + shift).text(cells.away);
+    text.at(home + shift).text(cells.home);
   };
   for (int i = 1; i <= half; ++i) {
     if (roomy) text.blankLines(1);
@@ -304,17 +299,23 @@ void SheetPrinter::halfPageGames(Text& text, int week, int games) {
   text.blankLines(roomy ? 2 * filler + 2 : filler);
 }
 
-void SheetPrinter::fullPageGames(Text& text, int week, int games) {
-  const SharedState& state = program_.state;
-  for (int g = 1; g <= games; ++g) {
+// One run of text with no column to reach: team names fill their columns, a
+// short name padded to the full width.
+std::string SheetPrinter::fullPageRow(const Game& game) const {
+  std::string row = game.number + std::string(sheet::fullGameGap);
+  if (points_) row += std::string(sheet::fullPointsBlank) + std::string(sheet::fullSeparator);
+  row += std::string(sheet::fullPickBlank) + std::string(sheet::fullSeparator);
+  row += runtime::fixedField(game.away, kTeamNameWidth) + std::string(sheet::fullAt);
+  row += runtime::fixedField(game.home, kTeamNameWidth) + std::string(sheet::fullSeparator);
+  row += game.dayName;
+  return row;
+}
+
+void SheetPrinter::fullPageGames(Text& text, const Week& w) {
+  const int games = static_cast<int>(w.games.size());
+  for (const Game& game : w.games) {
     text.blankLines(1);
-    text.at(col::fullPageGame).text(gameNumber(g)).text(sheet::fullGameGap);
-    if (points_) text.text(sheet::fullPointsBlank).text(sheet::fullSeparator);
-    text.text(sheet::fullPickBlank).text(sheet::fullSeparator);
-    text.text(runtime::fixedField(awayTeamName(state, week, g), kTeamNameWidth)).text(sheet::fullAt);
-    text.text(runtime::fixedField(homeTeamName(state, week, g), kTeamNameWidth)).text(sheet::fullSeparator);
-    text.text(dayName(dayCode(state, week, g)));
-    text.end();
+    text.at(col::fullPageGame).text(game.fullPageRow).end();
   }
   text.blankLines(2 * std::max(0, kGamesForFullHeight - games) + 2);
 }
@@ -343,9 +344,8 @@ void SheetPrinter::optionsBlock(Text& text) {
   text.end();
 }
 
-void SheetPrinter::firstGameNotice(Text& text, int week, int games) {
-  const SharedState& state = program_.state;
-  const int day = state.control(cv::firstGameNotice) == -1 ? earliestEarlyDay(state, week, games) : kNoEarlyDay;
+void SheetPrinter::firstGameNotice(Text& text, const Week& w) {
+  const int day = w.earlyDay;
   if (day == kNoEarlyDay) {
     text.blankLines(1);
     return;
@@ -371,7 +371,8 @@ void SheetPrinter::stubHeading(Text& text, int player, int week) {
   text.end();
 }
 
-void SheetPrinter::stubGames(Text&& text, int games) {
+void SheetPrinter::stubGames(Text& text, const Week& w) {
+  const int games = static_cast<int>(w.games.size());
   text.blankLines(1);
   const std::size_t columns = games >= kSixthStubColumnFrom ? col::stubColumns.size() : col::stubColumns.size() - 1;
   for (std::size_t k = 0; k < columns; ++k) text.at(col::stubColumns[k]).text(hdr_);
@@ -381,7 +382,7 @@ void SheetPrinter::stubGames(Text&& text, int games) {
     for (std::size_t k = 0; k < col::stubColumns.size(); ++k) {
       const int g = kStubRows * static_cast<int>(k) + r;
       if (g > games) break;
-      text.at(col::stubColumns[k]).text(gameNumber(g)).text(under_);
+      text.at(col::stubColumns[k]).text(w.games[static_cast<std::size_t>(g - 1)].number).text(under_);
     }
     text.end();
   }

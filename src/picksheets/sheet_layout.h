@@ -4,8 +4,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "picksheets/pick_sheet_options.h"
 #include "reports/report_output.h"
@@ -35,23 +36,32 @@ class SheetPrinter {
 
  private:
   class Text;
-  // The lines of a week's sheet that are the same for every player.
-  struct WeekBlocks {
-    std::string body;       // from the blank line after the heading to the stub
-    std::string stubTop;    // tear line, dashes and blank line above the stub heading
-    std::string stubGames;  // the stub below its heading
+  // What a sheet shows of its week, the same for every player of the run.
+  struct Game {
+    std::string number;  // two characters, right-aligned
+    char dayLetter;
+    std::string dayName;
+    std::string away;  // cut to the team-name width
+    std::string home;
+    std::string fullPageRow;  // a full page's game row from its game number on
+  };
+  struct Week {
+    std::string date;
+    std::vector<Game> games;
+    int earlyDay;
   };
 
-  const WeekBlocks& weekBlocks(int week);
-  void heading(Text& text, int player, int week);
-  void resultHeading(Text& text, int week);
+  const Week& weekOf(int week);
+  std::string fullPageRow(const Game& game) const;
+  void heading(Text& text, int player, int week, const Week& w);
+  void resultHeading(Text& text, int week, const Week& w);
   void columnHeading(Text& text);
-  void halfPageGames(Text& text, int week, int games);
-  void fullPageGames(Text& text, int week, int games);
+  void halfPageGames(Text& text, const Week& w);
+  void fullPageGames(Text& text, const Week& w);
   void optionsBlock(Text& text);
-  void firstGameNotice(Text& text, int week, int games);
+  void firstGameNotice(Text& text, const Week& w);
   void stubHeading(Text& text, int player, int week);
-  void stubGames(Text&& text, int games);
+  void stubGames(Text& text, const Week& w);
   void playerField(Text& text, int player) const;
   void nameField(Text& text, int player) const;
   void poolField(Text& text) const;
@@ -63,9 +73,9 @@ class SheetPrinter {
   bool shortLabels_;
   std::string hdr_;
   std::string under_;
-  std::string sheet_;  // the sheet being written, reused from sheet to sheet
-  std::array<std::unique_ptr<WeekBlocks>, kWeeks> weeks_{};
-  std::unique_ptr<WeekBlocks> otherWeek_;  // a week outside the schedule, laid out each time
+  // Weeks of the schedule are laid out once per run; another week each time.
+  std::array<std::optional<Week>, kWeeks> weeks_{};
+  std::optional<Week> otherWeek_;
 };
 
 // Prints every sheet of the run on the open report; returns false when the user

@@ -4,34 +4,31 @@
 
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "players/player_table.h"
 
 namespace poolsheets {
 
 namespace {
-constexpr int kQuestionRow = 25;
-constexpr int kQuestionColumn = 14;
-constexpr std::string_view kQuestion = " Are you SURE you want to DELETE this Player N (Y/N) ";
+constexpr ScreenText kQuestion{25, 14, " Are you SURE you want to DELETE this Player N (Y/N) ", ColourRole::Reverse};
 // The answer is typed over the "N" inside the question.
 constexpr int kAnswerColumn = 59;
-constexpr int kYesNoClass = 8;
 }  // namespace
 
 bool confirmPlayerDelete(Program& program) {
   // The prompt save, so that an error message meanwhile keeps its own.
   saveStatusLine(program, program.state.promptStatusSave);
   errorTone(program);
-  setReverseColours(program);
-  program.screen().printAt(kQuestionRow, kQuestionColumn, kQuestion);
-  setNormalColours(program);
+  drawText(program, kQuestion);
 
-  const std::string answer = askField(program, {.row = kQuestionRow,
+  const std::string answer = askField(program, {.row = kQuestion.row,
                                                 .column = kAnswerColumn,
                                                 .length = 1,
-                                                .type = kYesNoClass,
+                                                .fieldClass = FieldClass::YesNo,
                                                 .text = "N",
                                                 .keys = {EndKey::Enter},
-                                                .autoAccept = true});
+                                                .autoAccept = true})
+                                 .text;
   // Only a typed Y deletes: Ctrl+End can blank the answer, and an empty
   // answer accepted with Enter must keep the player.
   if (answer != "Y") {

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "players/delete_confirmation.h"
 #include "players/name_lookup.h"
 #include "players/player_table.h"
@@ -22,12 +24,6 @@ constexpr int kTitleColumn = 28;
 constexpr int kWindowTop = 2;
 constexpr int kWindowBottom = 24;
 constexpr int kStatusRow = 25;
-
-struct ScreenText {
-  int row;
-  int column;
-  std::string_view text;
-};
 
 // The number entry screen.
 constexpr std::array kHelpText{
@@ -44,24 +40,27 @@ struct Box {
   int top, left, bottom, right;
 };
 constexpr Box kHelpBox{5, 3, 18, 78};
-constexpr std::array kNumberEntryStatus{
-    ScreenText{kStatusRow, 2, "F9=NAME LOOKUP"},
-    ScreenText{kStatusRow, 71, "ESC=EXIT"},
+constexpr std::array kNumberEntryKeys{
+    KeyHint{EndKey::Enter},
+    KeyHint{EndKey::F9, {kStatusRow, 2, "F9=NAME LOOKUP"}},
+    KeyHint{EndKey::Esc, {kStatusRow, 71, "ESC=EXIT"}},
 };
 constexpr ScreenText kNumberPrompt{22, 15, "Enter PLAYER #     < 1 TO 99"};
 constexpr int kNumberFieldRow = 22;
 constexpr int kNumberFieldColumn = 30;
 constexpr int kNumberFieldLength = 2;
-constexpr int kDigitsClass = 2;
-constexpr ScreenText kAllAssigned{23, 15, " ALL 99 PLAYER #'S ARE ASSIGNED ALREADY "};
+constexpr ScreenText kAllAssigned{23, 15, " ALL 99 PLAYER #'S ARE ASSIGNED ALREADY ", ColourRole::Reverse};
 constexpr int kLowestPlayer = 1;
 constexpr int kHighestPlayer = 99;
 
 // The record screen.
 constexpr ScreenText kPlayerNumberLabel{22, 15, "      PLAYER # "};
-constexpr std::array kRecordStatus{
-    ScreenText{kStatusRow, 2, "F10=CONTINUE"},
-    ScreenText{kStatusRow, 57, "ESC=DELETE this Player"},
+constexpr std::array kRecordKeys{
+    KeyHint{EndKey::F10, {kStatusRow, 2, "F10=CONTINUE"}},
+    KeyHint{EndKey::Enter},
+    KeyHint{EndKey::Down},
+    KeyHint{EndKey::Up},
+    KeyHint{EndKey::Esc, {kStatusRow, 57, "ESC=DELETE this Player"}},
 };
 
 // Left block: the label, then the stored field at full width from column 16.
@@ -126,12 +125,12 @@ struct EditedField {
   int row;
   int column;
   int length;
-  int type;  // character class of the field editor
+  FieldClass fieldClass;
 };
-constexpr int kTextClass = 0;
-constexpr int kUpperClass = 1;
-constexpr int kNumberClass = 6;
-constexpr int kYesNoClass = 8;
+constexpr FieldClass kTextClass = FieldClass::AnyText;
+constexpr FieldClass kUpperClass = FieldClass::UpperText;
+constexpr FieldClass kNumberClass = FieldClass::NumberKeepingZeros;
+constexpr FieldClass kYesNoClass = FieldClass::YesNo;
 constexpr std::array kEditedFields{
     EditedField{field::firstName, 3, 16, 10, kTextClass},
     EditedField{field::middleInitial, 4, 16, 1, kUpperClass},
@@ -168,14 +167,12 @@ constexpr std::size_t kMiddleInitialIndex = 1;
 constexpr std::size_t kLastNameIndex = 2;
 constexpr std::size_t kLastFieldIndex = kEditedFields.size() - 1;
 
-void printText(Program& program, const ScreenText& t) { program.screen().printAt(t.row, t.column, t.text); }
-
-// The status line is cleared before a screen's labels so that no piece of the
-// previous screen's labels or of the delete question stays behind.
-void showStatusLabels(Program& program, const auto& labels) {
+// The status line is cleared before a screen's hints so that no piece of the
+// previous screen's hints or of the delete question stays behind.
+void showKeyHints(Program& program, std::span<const KeyHint> hints) {
   setNormalColours(program);
   clearStatusLine(program);
-  for (const auto& label : labels) printText(program, label);
+  drawKeyHints(program, hints);
 }
 
 // A: the header row and the text window below it.
@@ -189,10 +186,10 @@ void drawFrame(Program& program) {
 void drawNumberEntryScreen(Program& program) {
   setNormalColours(program);
   program.screen().clearWindow();
-  for (const auto& line : kHelpText) printText(program, line);
+  drawTexts(program, kHelpText);
   drawDoubleBox(program, kHelpBox.top, kHelpBox.left, kHelpBox.bottom, kHelpBox.right);
-  showStatusLabels(program, kNumberEntryStatus);
-  printText(program, kNumberPrompt);
+  showKeyHints(program, kNumberEntryKeys);
+  drawText(program, kNumberPrompt);
 }
 
 struct ChosenPlayer {
@@ -205,21 +202,20 @@ enum class PromptExit { Lookup, Leave };
 std::variant<ChosenPlayer, PromptExit> askPlayerNumber(Program& program) {
   auto& state = program.state;
   for (;;) {
-    std::string entry = askField(program, {.row = kNumberFieldRow,
-                                           .column = kNumberFieldColumn,
-                                           .length = kNumberFieldLength,
-                                           .type = kDigitsClass,
-                                           .text = "  ",
-                                           .keys = {EndKey::Enter, EndKey::F9, EndKey::Esc}});
-    if (pressed(state.keyFlags, EndKey::F9)) return PromptExit::Lookup;
-    if (pressed(state.keyFlags, EndKey::Esc)) return PromptExit::Leave;
+    const FieldAnswer answer = askField(program, {.row = kNumberFieldRow,
+                                                  .column = kNumberFieldColumn,
+                                                  .length = kNumberFieldLength,
+                                                  .fieldClass = FieldClass::Digits,
+                                                  .text = "  ",
+                                                  .keys = keysOf(kNumberEntryKeys)});
+    if (answer.endKey == EndKey::F9) return PromptExit::Lookup;
+    if (answer.endKey == EndKey::Esc) return PromptExit::Leave;
+    std::string entry = answer.text;
     if (entry.empty()) {
       if (const auto free = firstFreePlayerNumber(state)) {
         entry = runtime::numberText(*free);
       } else {
-        setReverseColours(program);
-        printText(program, kAllAssigned);
-        setNormalColours(program);
+        drawText(program, kAllAssigned);
       }
     }
     const auto value = runtime::wholeNumberFromText(entry);
@@ -255,17 +251,17 @@ void drawRecordScreen(Program& program, const std::string& entryText) {
     const std::string_view label = mondayNight || line.tieBreakerLabel.empty() ? line.label : line.tieBreakerLabel;
     screen.printAt(line.row, kRightColumn, std::string(label) + runtime::printNumber(record.number(line.field)));
   }
-  showStatusLabels(program, kRecordStatus);
+  showKeyHints(program, kRecordKeys);
 }
 
 std::string initialText(const PlayerRecord& record, const EditedField& f) {
-  if (f.type == kYesNoClass) return printChoiceText(record);
+  if (f.fieldClass == kYesNoClass) return printChoiceText(record);
   if (f.field.kind == RecordField::Text) return record.text(f.field);
   return runtime::plainNumber(record.number(f.field));
 }
 
 void storeField(PlayerRecord& record, const EditedField& f, const std::string& text) {
-  if (f.type == kYesNoClass) {
+  if (f.fieldClass == kYesNoClass) {
     record.setNumber(f.field, text == "Y" ? kSet : kClear);
   } else if (f.field.kind == RecordField::Text) {
     record.setText(f.field, text);
@@ -281,7 +277,7 @@ bool startsBlank(const std::string& text) { return text.empty() || text.front() 
 // offered cut to the field's width. Passing over it unchanged must not store
 // the cut number: the stored value stays.
 bool isUntouchedCutNumber(const PlayerRecord& record, const EditedField& f, const std::string& text) {
-  if (f.field.kind == RecordField::Text || f.type == kYesNoClass) return false;
+  if (f.field.kind == RecordField::Text || f.fieldClass == kYesNoClass) return false;
   const std::string offered = initialText(record, f);
   const auto width = static_cast<std::size_t>(f.length);
   return offered.size() > width && text == runtime::trim(offered.substr(0, width));
@@ -297,15 +293,14 @@ void editRecord(Program& program) {
   std::size_t index = kFirstNameIndex;
   for (;;) {
     const EditedField& f = kEditedFields[index];
-    const std::string text = askField(
-        program, {.row = f.row,
-                  .column = f.column,
-                  .length = f.length,
-                  .type = f.type,
-                  .text = initialText(record, f),
-                  .keys = {EndKey::F10, EndKey::Enter, EndKey::Down, EndKey::Up, EndKey::Esc}});
-    const KeyFlags keys = state.keyFlags;
-    if (pressed(keys, EndKey::Esc)) {
+    const FieldAnswer answer = askField(program, {.row = f.row,
+                                                  .column = f.column,
+                                                  .length = f.length,
+                                                  .fieldClass = f.fieldClass,
+                                                  .text = initialText(record, f),
+                                                  .keys = keysOf(kRecordKeys)});
+    const std::string& text = answer.text;
+    if (answer.endKey == EndKey::Esc) {
       if (confirmPlayerDelete(program)) return;
       continue;
     }
@@ -316,8 +311,8 @@ void editRecord(Program& program) {
     if (!isUntouchedCutNumber(record, f, text)) storeField(record, f, text);
     if (index == kLastNameIndex) record.setText(field::status, "A");
 
-    const bool up = pressed(keys, EndKey::Up);
-    const bool f10 = pressed(keys, EndKey::F10);
+    const bool up = answer.endKey == EndKey::Up;
+    const bool f10 = answer.endKey == EndKey::F10;
     if ((index == kFirstNameIndex && (up || f10)) || (index == kMiddleInitialIndex && f10)) {
       if (lastNameMissing()) {
         errorTone(program);

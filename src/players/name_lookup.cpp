@@ -5,6 +5,7 @@
 
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "players/player_table.h"
 #include "runtime/text.h"
 
@@ -15,10 +16,10 @@ namespace {
 constexpr std::string_view kTitle = " PLAYER NAME LOOKUP ";
 constexpr int kTitleColumn = 30;
 
-constexpr int kHeadingRow = 3;
-constexpr std::string_view kLeftHeading = "    #";
-constexpr int kRightHeadingColumn = 45;
-constexpr std::string_view kRightHeading = "#";
+constexpr ScreenText kColumnHeadings[] = {
+    {3, 1, "    #"},
+    {3, 45, "#"},
+};
 
 constexpr int kListTop = 4;
 constexpr int kListBottom = 24;
@@ -28,29 +29,21 @@ constexpr int kLeftColumn = 4;
 constexpr int kRightColumn = 44;
 
 constexpr int kStatusRow = 25;
-struct StatusLabel {
-  int column;
-  std::string_view text;
-};
-constexpr StatusLabel kExitLabel{71, "ESC=EXIT"};
-constexpr StatusLabel kPageDownLabel{54, "PGDN=PAGE DOWN"};
-constexpr StatusLabel kPageUpLabel{39, "PGUP=PAGE UP"};
+constexpr KeyHint kExitKey{EndKey::Esc, {kStatusRow, 71, "ESC=EXIT"}};
+constexpr KeyHint kPageDownKey{EndKey::PgDn, {kStatusRow, 54, "PGDN=PAGE DOWN"}};
+constexpr KeyHint kPageUpKey{EndKey::PgUp, {kStatusRow, 39, "PGUP=PAGE UP"}};
 
-constexpr std::string_view kNoPlayers = "THERE ARE NO ACTIVE PLAYERS";
-constexpr int kNoPlayersRow = 11;
-constexpr int kNoPlayersColumn = 26;
+constexpr ScreenText kNoPlayers{11, 26, "THERE ARE NO ACTIVE PLAYERS"};
 struct Box {
   int top, left, bottom, right;
 };
 constexpr Box kNoPlayersBox{9, 24, 13, 54};
 
-constexpr std::size_t kNumberPosition = 26;  // characters 27-28 of a key
-constexpr std::size_t kNumberWidth = 2;
 
 // Number, three blanks, "Last, First M" as stored (not upper-cased).
 std::string entryText(const SharedState& state, const std::string& key) {
-  const int n = playerNumberOfKey(key);
-  std::string text = key.substr(kNumberPosition, kNumberWidth);
+  const int n = playerNumberInKey(key);
+  std::string text = runtime::right(key, 2);
   text += "   ";
   text += runtime::trimRight(playerText(state, n, field::lastName));
   text += ", ";
@@ -64,8 +57,7 @@ std::string entryText(const SharedState& state, const std::string& key) {
 void drawFrame(Program& program) {
   auto& screen = program.screen();
   startScreen(program, kTitle, kTitleColumn, true);
-  screen.printAt(kHeadingRow, 1, kLeftHeading);
-  screen.printAt(kHeadingRow, kRightHeadingColumn, kRightHeading);
+  drawTexts(program, kColumnHeadings);
   screen.setWindow(kListTop, kListBottom);
 }
 
@@ -82,53 +74,34 @@ void showPage(Program& program, const std::vector<std::string>& keys, std::size_
   }
 }
 
-void showLabel(Program& program, const StatusLabel& label, bool shown) {
-  program.screen().printAt(kStatusRow, label.column, shown ? std::string(label.text) : runtime::blanks(label.text.size()));
+// A key that is not offered has its hint blanked and does not end the wait.
+void offerKey(Program& program, const KeyHint& key, bool offered, EndKeys& keys) {
+  const ScreenText& hint = key.hint;
+  program.screen().printAt(hint.row, hint.column, offered ? std::string(hint.text) : runtime::blanks(hint.text.size()));
+  if (offered) keys.add(key.key);
 }
 
-// Waits for ESC, or PgDn/PgUp where they are offered; returns the key's flag.
+// Waits for ESC, or PgDn/PgUp where they are offered.
 EndKey waitForPageKey(Program& program, bool canPageDown, bool canPageUp) {
-  showLabel(program, kExitLabel, true);
-  showLabel(program, kPageDownLabel, canPageDown);
-  showLabel(program, kPageUpLabel, canPageUp);
-
-  // Class 9 shows no field: row, column and length stay as the caller left them.
-  auto& state = program.state;
-  state.fieldRequest.fieldType = 9;
-  resetKeyFlags(state);
-  enableKey(state.keyFlags, EndKey::Esc);
-  if (canPageDown) enableKey(state.keyFlags, EndKey::PgDn);
-  if (canPageUp) enableKey(state.keyFlags, EndKey::PgUp);
-  editField(program);
-  if (pressed(state.keyFlags, EndKey::PgDn)) return EndKey::PgDn;
-  if (pressed(state.keyFlags, EndKey::PgUp)) return EndKey::PgUp;
-  return EndKey::Esc;
+  EndKeys keys;
+  offerKey(program, kExitKey, true, keys);
+  offerKey(program, kPageDownKey, canPageDown, keys);
+  offerKey(program, kPageUpKey, canPageUp, keys);
+  const FieldAnswer answer = askField(program, {.fieldClass = FieldClass::WaitOnly, .keys = keys});
+  return answer.endKey.value_or(EndKey::Esc);
 }
 
 }  // namespace
 
-std::string lookupKey(const SharedState& state, int playerNumber) {
-  std::string key = runtime::upperCase(playerText(state, playerNumber, field::lastName));
-  key += runtime::upperCase(playerText(state, playerNumber, field::firstName));
-  key += runtime::upperCase(playerText(state, playerNumber, field::middleInitial));
-  const std::string digits = std::to_string(playerNumber);
-  key += std::string(kNumberWidth - digits.size(), ' ') + digits;
-  return key;
-}
-
 std::vector<std::string> sortedLookupKeys(const SharedState& state) {
   std::vector<std::string> keys;
   for (int n = 1; n <= 99; ++n) {
-    if (isActivePlayer(state, n)) keys.push_back(lookupKey(state, n));
+    if (isActivePlayer(state, n)) keys.push_back(nameSortKey(state, n));
   }
   // The number closes every key, so no two are equal and any sort gives the
   // same order as the old exchange sort.
   std::sort(keys.begin(), keys.end());
   return keys;
-}
-
-int playerNumberOfKey(const std::string& key) {
-  return static_cast<int>(runtime::numberFromText(key.substr(kNumberPosition, kNumberWidth)));
 }
 
 void playerNameLookup(Program& program) {
@@ -137,7 +110,7 @@ void playerNameLookup(Program& program) {
   auto& screen = program.screen();
 
   if (keys.empty()) {
-    screen.printAt(kNoPlayersRow, kNoPlayersColumn, kNoPlayers);
+    drawText(program, kNoPlayers);
     drawDoubleBox(program, kNoPlayersBox.top, kNoPlayersBox.left, kNoPlayersBox.bottom, kNoPlayersBox.right);
     waitForPageKey(program, false, false);  // only ESC is enabled
     screen.resetWindow();

@@ -144,4 +144,15 @@ std::int32_t playerNumberField(const SharedState& state, int playerNumber, const
   return readNumber(recordBytes(state, playerNumber), f);
 }
 
+std::string nameSortKey(const SharedState& state, int playerNumber) {
+  return runtime::upperCase(playerText(state, playerNumber, field::lastName)) +
+         runtime::upperCase(playerText(state, playerNumber, field::firstName)) +
+         runtime::upperCase(playerText(state, playerNumber, field::middleInitial)) +
+         runtime::right(runtime::numberText(playerNumber), 2);
+}
+
+int playerNumberInKey(const std::string& key) {
+  return static_cast<int>(runtime::wholeNumberFromText(runtime::right(key, 2)));
+}
+
 }  // namespace poolsheets

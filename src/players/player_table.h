@@ -91,4 +91,11 @@ void clearPlayerRecord(SharedState& state, int playerNumber);
 std::string playerText(const SharedState& state, int playerNumber, const RecordField& f);
 std::int32_t playerNumberField(const SharedState& state, int playerNumber, const RecordField& f);
 
+// The order by name of the lookup and the reports: last name (15), first name
+// (10) and middle initial (1), upper-cased, then the number right-aligned in
+// two characters. The number closes every key, so no two keys are equal.
+std::string nameSortKey(const SharedState& state, int playerNumber);
+// The player number in the last two characters of a sort key.
+int playerNumberInKey(const std::string& key);
+
 }  // namespace poolsheets

@@ -5,6 +5,7 @@
 
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "players/player_table.h"
 #include "reports/player_order.h"
 #include "reports/report_output.h"
@@ -21,8 +22,7 @@ constexpr std::string_view kPromptTitle = "LABEL SEQUENCE:";
 constexpr int kHeightFieldRow = 23;
 constexpr int kHeightFieldColumn = 22;
 constexpr int kHeightFieldLength = 2;
-constexpr int kHeightPromptColumn = 26;
-constexpr std::string_view kHeightPrompt = "ENTER # of lines per Label (4-14)";
+constexpr ScreenText kHeightPrompt{kHeightFieldRow, 26, "ENTER # of lines per Label (4-14)"};
 
 constexpr int kMinimumLabelLines = 4;
 constexpr int kMaximumLabelLines = 14;
@@ -60,7 +60,7 @@ void drawHeightPrompt(Program& program) {
   if (labelLines < 10) shown += ' ';
   screen.printAt(kHeightFieldRow, kHeightFieldColumn, shown);
   setNormalColours(program);
-  screen.printAt(kHeightFieldRow, kHeightPromptColumn, kHeightPrompt);
+  drawText(program, kHeightPrompt);
 }
 
 // The order field and the height field, until F10 prints or ESC leaves.
@@ -69,41 +69,41 @@ PromptResult askLabelChoices(Program& program) {
   NextField next = NextField::Order;
   for (;;) {
     if (next == NextField::Order) {
-      askField(program, FieldSetup{.row = kOrderFieldRow,
-                                   .column = kOrderFieldColumn,
-                                   .length = 1,
-                                   .type = 2,
-                                   .text = lastDigitOf(state.control(cv::labelSequence)),
-                                   .keys = {EndKey::Enter, EndKey::Down, EndKey::F10, EndKey::Esc},
-                                   .autoAccept = true,
-                                   .keepHighlight = true});
-      if (pressed(state.keyFlags, EndKey::Esc)) return PromptResult::Leave;
-      const auto value = runtime::wholeNumberFromText(state.fieldRequest.fieldText);
+      const FieldAnswer answer = askField(program, {.row = kOrderFieldRow,
+                                                    .column = kOrderFieldColumn,
+                                                    .length = 1,
+                                                    .fieldClass = FieldClass::Digits,
+                                                    .text = lastDigitOf(state.control(cv::labelSequence)),
+                                                    .keys = reportPromptKeys().add(EndKey::Down),
+                                                    .autoAccept = true,
+                                                    .keepHighlight = true});
+      if (answer.endKey == EndKey::Esc) return PromptResult::Leave;
+      const auto value = runtime::wholeNumberFromText(answer.text);
       if (value < sequence::name || value > sequence::playerNumber) {
         errorTone(program);
         continue;
       }
       state.control(cv::labelSequence) = static_cast<std::int32_t>(value);
-      if (pressed(state.keyFlags, EndKey::F10) && isLabelHeight(state.control(cv::labelLines))) {
+      if (answer.endKey == EndKey::F10 && isLabelHeight(state.control(cv::labelLines))) {
         return PromptResult::Print;
       }
       next = NextField::Height;
     } else {
-      askField(program, FieldSetup{.row = kHeightFieldRow,
-                                   .column = kHeightFieldColumn,
-                                   .length = kHeightFieldLength,
-                                   .type = 2,
-                                   .text = heightText(state.control(cv::labelLines)),
-                                   .keys = {EndKey::Enter, EndKey::Up, EndKey::F10, EndKey::Esc},
-                                   .keepHighlight = true});
-      if (pressed(state.keyFlags, EndKey::Esc)) return PromptResult::Leave;
-      const auto value = runtime::wholeNumberFromText(state.fieldRequest.fieldText);
+      const FieldAnswer answer = askField(program, {.row = kHeightFieldRow,
+                                                    .column = kHeightFieldColumn,
+                                                    .length = kHeightFieldLength,
+                                                    .fieldClass = FieldClass::Digits,
+                                                    .text = heightText(state.control(cv::labelLines)),
+                                                    .keys = reportPromptKeys().add(EndKey::Up),
+                                                    .keepHighlight = true});
+      if (answer.endKey == EndKey::Esc) return PromptResult::Leave;
+      const auto value = runtime::wholeNumberFromText(answer.text);
       if (!isLabelHeight(value)) {
         errorTone(program);
         continue;
       }
       state.control(cv::labelLines) = static_cast<std::int32_t>(value);
-      if (pressed(state.keyFlags, EndKey::F10)) return PromptResult::Print;
+      if (answer.endKey == EndKey::F10) return PromptResult::Print;
       next = NextField::Order;
     }
   }

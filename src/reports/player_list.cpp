@@ -84,15 +84,15 @@ std::string nameLine(const SharedState& state, int n) {
 bool chooseListOrder(Program& program) {
   std::int32_t& listSequence = program.state.control(cv::listSequence);
   for (;;) {
-    askField(program, FieldSetup{.row = kOrderFieldRow,
-                                 .column = kOrderFieldColumn,
-                                 .length = 1,
-                                 .type = 2,
-                                 .text = lastDigitOf(listSequence),
-                                 .keys = {EndKey::Enter, EndKey::Esc, EndKey::F10},
-                                 .autoAccept = true});
-    if (pressed(program.state.keyFlags, EndKey::Esc)) return false;
-    const auto value = runtime::wholeNumberFromText(program.state.fieldRequest.fieldText);
+    const FieldAnswer answer = askField(program, {.row = kOrderFieldRow,
+                                                  .column = kOrderFieldColumn,
+                                                  .length = 1,
+                                                  .fieldClass = FieldClass::Digits,
+                                                  .text = lastDigitOf(listSequence),
+                                                  .keys = reportPromptKeys(),
+                                                  .autoAccept = true});
+    if (answer.endKey == EndKey::Esc) return false;
+    const auto value = runtime::wholeNumberFromText(answer.text);
     if (value >= sequence::name && value <= sequence::playerNumber) {
       listSequence = static_cast<std::int32_t>(value);
       return true;

@@ -16,11 +16,10 @@ std::string twoDigitNumber(int playerNumber) { return runtime::right(runtime::nu
 std::string playerSortKey(const SharedState& state, int playerNumber, int orderSequence) {
   const std::string number = twoDigitNumber(playerNumber);
   if (orderSequence == sequence::playerNumber) return number;
-  std::string key = runtime::upperCase(playerText(state, playerNumber, field::lastName)) +
-                    runtime::upperCase(playerText(state, playerNumber, field::firstName)) +
-                    runtime::upperCase(playerText(state, playerNumber, field::middleInitial)) + number;
-  if (orderSequence == sequence::departmentThenName) key = playerText(state, playerNumber, field::deptCode) + key;
-  return key;
+  if (orderSequence == sequence::departmentThenName) {
+    return playerText(state, playerNumber, field::deptCode) + nameSortKey(state, playerNumber);
+  }
+  return nameSortKey(state, playerNumber);
 }
 
 std::vector<std::string> sortedPlayerKeys(const SharedState& state, int orderSequence) {
@@ -35,10 +34,6 @@ std::vector<std::string> sortedPlayerKeys(const SharedState& state, int orderSeq
   // comparison of std::string is by unsigned character codes.
   std::sort(keys.begin(), keys.end());
   return keys;
-}
-
-int playerNumberInKey(const std::string& key) {
-  return static_cast<int>(runtime::wholeNumberFromText(runtime::right(key, 2)));
 }
 
 }  // namespace poolsheets

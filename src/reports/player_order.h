@@ -17,16 +17,13 @@ inline constexpr int departmentThenName = 2;
 inline constexpr int playerNumber = 3;
 }  // namespace sequence
 
-// The key of one player: sequence 1 upper-cased last name (15), first name (10),
-// middle initial (1) and the number (2); sequence 2 the department code (5) in
-// front of that; sequence 3 the number alone. Every key ends with the player
-// number right-aligned in two characters, so no two keys are equal.
+// The key of one player: sequence 1 the name sort key of the player table;
+// sequence 2 the department code (5) in front of that; sequence 3 the number
+// alone. Every key ends with the player number right-aligned in two
+// characters (playerNumberInKey), so no two keys are equal.
 std::string playerSortKey(const SharedState& state, int playerNumber, int orderSequence);
 
 // Keys of the active players numbered 1 up to highestPlayerNumber, in ascending order.
 std::vector<std::string> sortedPlayerKeys(const SharedState& state, int orderSequence);
-
-// The player number held in the last two characters of a key.
-int playerNumberInKey(const std::string& key);
 
 }  // namespace poolsheets

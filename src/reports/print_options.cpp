@@ -5,6 +5,7 @@
 
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "reports/report_prompt.h"
 #include "runtime/text.h"
 #include "state/page_length.h"
@@ -13,13 +14,7 @@ namespace poolsheets {
 
 namespace {
 
-struct ScreenText {
-  int row;
-  int column;
-  std::string_view text;
-};
-
-constexpr ScreenText kTitle{1, 30, " SET PRINT OPTIONS "};
+constexpr ScreenText kTitle{1, 30, " SET PRINT OPTIONS ", ColourRole::Reverse};
 
 constexpr ScreenText kPrinterTypes[] = {
     {3, 20, "1 - Epson Printers and Compatibles"},
@@ -72,7 +67,11 @@ constexpr ScreenText kHeadingChoices[] = {
     {2, 30, "2 - Print Page Headings only on First Page"},
 };
 constexpr ScreenText kHeadingLabel{4, 8, "Select Heading Method "};
-constexpr ScreenText kKeyHint{25, 2, "F10=CONTINUE"};
+// The LaserJet's two fields move between each other; a lone heading field
+// ends with F10 only.
+constexpr KeyHint kContinueKey{EndKey::F10, {25, 2, "F10=CONTINUE"}};
+constexpr EndKeys kTwoFieldKeys{kContinueKey.key, EndKey::Up, EndKey::Enter, EndKey::Down};
+constexpr EndKeys kOneFieldKeys{kContinueKey.key};
 
 constexpr int kPaperFieldRow = 12;
 constexpr int kChoiceColumn = 30;
@@ -85,16 +84,14 @@ int drawPrintOptions(Program& program) {
   const SharedState& state = program.state;
   screen.clearScreen();
   screen.locate(1, 1);
-  setReverseColours(program);
-  screen.printAt(kTitle.row, kTitle.column, kTitle.text);
-  setNormalColours(program);
-  for (const ScreenText& t : kPrinterTypes) screen.printAt(t.row, t.column, t.text);
-  screen.printAt(kPrinterTypeLabel.row, kPrinterTypeLabel.column, kPrinterTypeLabel.text);
+  drawText(program, kTitle);
+  drawTexts(program, kPrinterTypes);
+  drawText(program, kPrinterTypeLabel);
   screen.print(runtime::printNumber(state.printerType));
   screen.print(kPrinterTypeNote);
 
   const PrinterAdvice advice = adviceFor(state.printer());
-  for (const ScreenText& t : advice.texts) screen.printAt(t.row, t.column, t.text);
+  drawTexts(program, advice.texts);
   const int r = advice.nextRow;
   for (const ScreenText& t : kHeadingChoices) screen.printAt(r + t.row, t.column, t.text);
   const int headingRow = r + kHeadingLabel.row;
@@ -102,26 +99,26 @@ int drawPrintOptions(Program& program) {
   setReverseColours(program);
   screen.printAt(headingRow, kChoiceColumn, lastDigitOf(state.control(cv::headingMethod)));
   setNormalColours(program);
-  screen.printAt(kKeyHint.row, kKeyHint.column, kKeyHint.text);
+  drawKeyHints(program, std::span(&kContinueKey, 1));
   return headingRow;
 }
 
 // One choice field: asked until it holds 1 or 2, then stored. Gives whether F10 ended it.
-bool askChoice(Program& program, int row, std::int32_t& stored, std::initializer_list<EndKey> keys) {
+bool askChoice(Program& program, int row, std::int32_t& stored, EndKeys keys) {
   for (;;) {
-    askField(program, FieldSetup{.row = row,
-                                 .column = kChoiceColumn,
-                                 .length = 1,
-                                 .type = 2,
-                                 .text = lastDigitOf(stored),
-                                 .keys = keys,
-                                 .autoAccept = true,
-                                 .keepHighlight = true});
-    const auto value = runtime::wholeNumberFromText(program.state.fieldRequest.fieldText);
+    const FieldAnswer answer = askField(program, {.row = row,
+                                                  .column = kChoiceColumn,
+                                                  .length = 1,
+                                                  .fieldClass = FieldClass::Digits,
+                                                  .text = lastDigitOf(stored),
+                                                  .keys = keys,
+                                                  .autoAccept = true,
+                                                  .keepHighlight = true});
+    const auto value = runtime::wholeNumberFromText(answer.text);
     if (!isChoice(value)) continue;
     stored = static_cast<std::int32_t>(value);
     program.pageLength = derivePageLength(program.state, program.pageLength);
-    return pressed(program.state.keyFlags, EndKey::F10);
+    return answer.endKey == EndKey::F10;
   }
 }
 
@@ -133,15 +130,9 @@ void setPrintOptions(Program& program) {
   const bool laserJet = state.printer() == PrinterType::LaserJet;
   for (;;) {
     if (laserJet) {
-      if (askChoice(program, kPaperFieldRow, state.control(cv::paperSize),
-                    {EndKey::F10, EndKey::Up, EndKey::Enter, EndKey::Down})) {
-        return;
-      }
-      if (askChoice(program, headingRow, state.control(cv::headingMethod),
-                    {EndKey::F10, EndKey::Up, EndKey::Enter, EndKey::Down})) {
-        return;
-      }
-    } else if (askChoice(program, headingRow, state.control(cv::headingMethod), {EndKey::F10})) {
+      if (askChoice(program, kPaperFieldRow, state.control(cv::paperSize), kTwoFieldKeys)) return;
+      if (askChoice(program, headingRow, state.control(cv::headingMethod), kTwoFieldKeys)) return;
+    } else if (askChoice(program, headingRow, state.control(cv::headingMethod), kOneFieldKeys)) {
       return;
     }
   }

@@ -17,7 +17,6 @@ constexpr int kStreamWidth = 80;
 // Bytes gathered before they go to the channel in one write: whole blocks
 // rather than lines keep a season of sheets to a few dozen system calls.
 constexpr std::size_t kBlockSize = 64 * 1024;
-constexpr int kUnlimitedWidth = 255;
 }  // namespace
 
 ReportOutput::ReportOutput(Program& program) : program_(program) {}
@@ -49,18 +48,25 @@ void ReportOutput::openReport(std::string_view fileName) {
 void ReportOutput::setUnlimitedWidth() { lineWidth_ = kUnlimitedWidth; }
 
 void ReportOutput::announcePrinting() {
-  runtime::Screen& screen = program_.screen();
   clearStatusLine(program_);
-  setReverseColours(program_);
-  screen.printAt(runtime::kRows, runtime::centreColumn(static_cast<int>(kNeedsAttention.size())), kNeedsAttention);
-  // The message must be on the terminal while the printer takes (or refuses) the first bytes.
-  program_.console().present();
-
+  showPrinterAttention();
   writePrinterString(program_.state.printerString(ps::startOfReport));
   writeText(" ");
   // Sent now, under the attention message, rather than with the first block.
   sendPending();
+  showCancelHint();
+}
 
+void ReportOutput::showPrinterAttention() {
+  setReverseColours(program_);
+  program_.screen().printAt(runtime::kRows, runtime::centreColumn(static_cast<int>(kNeedsAttention.size())),
+                            kNeedsAttention);
+  setNormalColours(program_);
+  program_.console().present();
+}
+
+void ReportOutput::showCancelHint() {
+  runtime::Screen& screen = program_.screen();
   screen.locate(runtime::kRows, 1);
   setNormalColours(program_);
   screen.tabTo(kCancelHintColumn);
@@ -81,43 +87,11 @@ void ReportOutput::sendPageSetup() {
   }
 }
 
-void ReportOutput::tabTo(int column) {
-  if (column_ > column) endLine();
-  if (column_ < column) {
-    pending_.append(static_cast<std::size_t>(column - column_), ' ');
-    column_ = column;
-  }
-}
-
-void ReportOutput::writeText(std::string_view text) {
-  if (text.empty()) return;
-  // A text that would run past the line width starts a new line first; width
-  // 255 is the stream's "no width" and never breaks a line.
-  if (lineWidth_ != kUnlimitedWidth && column_ > 1 && column_ - 1 + static_cast<int>(text.size()) > lineWidth_) {
-    endLine();
-  }
-  emit(text);
-  column_ += static_cast<int>(text.size());
-}
-
 void ReportOutput::writeNumber(std::int64_t value) { writeText(runtime::printNumber(value)); }
 
 void ReportOutput::endLine() {
   emit("\r\n");
   column_ = 1;
-}
-
-void ReportOutput::writeLines(std::string_view lines) {
-  if (lineWidth_ == kUnlimitedWidth) {
-    // No line can be too long: the block goes as it is.
-    emit(lines);
-    column_ = 1;
-    return;
-  }
-  for (std::size_t end; (end = lines.find("\r\n")) != std::string_view::npos; lines.remove_prefix(end + 2)) {
-    writeText(lines.substr(0, end));
-    endLine();
-  }
 }
 
 void ReportOutput::writePrinterString(std::string_view bytes) {

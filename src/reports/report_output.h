@@ -23,19 +23,40 @@ class ReportOutput {
   void openReport(std::string_view fileName);
   // No automatic line breaks (line width 255).
   void setUnlimitedWidth();
-  // Row-25 messages, startOfReport and one blank.
+  // The reports' start: row 25 cleared, showPrinterAttention, startOfReport
+  // and one blank on the first line, then showCancelHint.
   void announcePrinting();
+  // " PRINTER NEEDS ATTENTION " centred on row 25, on the terminal at once: it
+  // stays while the first bytes go out, so a printer that is not ready is
+  // found under it.
+  void showPrinterAttention();
+  // " Press ESC To Cancel Printing " on row 25 from column 25, over the
+  // attention message.
+  void showCancelHint();
   // The legal pair of page strings when pageLength is 81 or 281, else the letter pair.
   void sendPageSetup();
 
   // Pads with blanks to the column; a column already passed ends the line first.
-  void tabTo(int column);
-  void writeText(std::string_view text);
+  void tabTo(int column) {
+    if (column_ > column) endLine();
+    if (column_ < column) {
+      pending_.append(static_cast<std::size_t>(column - column_), ' ');
+      column_ = column;
+    }
+  }
+  // A text that would run past the line width starts a new line first; width
+  // 255 is the stream's "no width" and never breaks a line.
+  void writeText(std::string_view text) {
+    if (text.empty()) return;
+    if (lineWidth_ != kUnlimitedWidth && column_ > 1 && column_ - 1 + static_cast<int>(text.size()) > lineWidth_) {
+      endLine();
+    }
+    emit(text);
+    column_ += static_cast<int>(text.size());
+  }
   // The print format: blank or "-", digits, one blank.
   void writeNumber(std::int64_t value);
   void endLine();
-  // Whole lines, each ending in "\r\n", as writeText and endLine would send them.
-  void writeLines(std::string_view lines);
   // A printer string, exactly as stored; it does not move the output column.
   void writePrinterString(std::string_view bytes);
 
@@ -57,6 +78,8 @@ class ReportOutput {
   std::int32_t lineLimit = 0;
 
  private:
+  static constexpr int kUnlimitedWidth = 255;
+
   void emit(std::string_view bytes);
   // Hands the bytes gathered so far to the channel.
   void sendPending();

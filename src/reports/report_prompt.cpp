@@ -1,29 +1,25 @@
 #include "reports/report_prompt.h"
 
 #include "console/screen_helpers.h"
+#include "console/screen_text.h"
 #include "runtime/text.h"
 
 namespace poolsheets {
 
 namespace {
 
-struct PromptText {
-  int row;
-  int column;
-  std::string_view text;
-};
-
-constexpr PromptText kOrderChoices[] = {
+constexpr ScreenText kOrderChoices[] = {
     {17, 21, " 1 - NAME"},
     {18, 21, " 2 - DEPT/NAME"},
     {19, 21, " 3 - PLAYER #"},
 };
 constexpr int kTitleRow = 16;
 constexpr int kTitleColumn = 17;
-constexpr PromptText kOptionLabel{20, 14, "Option"};
-constexpr PromptText kKeyHints[] = {
-    {25, 2, "F10=CONTINUE"},
-    {25, 71, "ESC=EXIT"},
+constexpr ScreenText kOptionLabel{20, 14, "Option"};
+constexpr KeyHint kReportKeys[] = {
+    {EndKey::F10, {25, 2, "F10=CONTINUE"}},
+    {EndKey::Esc, {25, 71, "ESC=EXIT"}},
+    {EndKey::Enter},
 };
 
 constexpr int kFirstPromptRow = 16;
@@ -35,16 +31,18 @@ constexpr std::size_t kBlankRowWidth = 79;
 void drawOrderChoices(Program& program, std::string_view title) {
   runtime::Screen& screen = program.screen();
   screen.printAt(kTitleRow, kTitleColumn, title);
-  for (const PromptText& t : kOrderChoices) screen.printAt(t.row, t.column, t.text);
+  drawTexts(program, kOrderChoices);
 }
 
 void showReportKeyHints(Program& program) {
   saveStatusLine(program, program.state.promptStatusSave);
   clearStatusLine(program);
-  for (const PromptText& t : kKeyHints) program.screen().printAt(t.row, t.column, t.text);
+  drawKeyHints(program, kReportKeys);
 }
 
-void drawOrderLabel(Program& program) { program.screen().printAt(kOptionLabel.row, kOptionLabel.column, kOptionLabel.text); }
+EndKeys reportPromptKeys() { return keysOf(kReportKeys); }
+
+void drawOrderLabel(Program& program) { drawText(program, kOptionLabel); }
 
 std::string lastDigitOf(std::int32_t value) { return runtime::right(runtime::numberText(value), 1); }
 

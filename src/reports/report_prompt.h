@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/line_edit.h"
 #include "state/program.h"
 
 namespace poolsheets {
@@ -18,6 +19,8 @@ inline constexpr int kOrderFieldColumn = 22;
 void drawOrderChoices(Program& program, std::string_view title);
 // Saves row 25 into promptStatusSave and shows "F10=CONTINUE" and "ESC=EXIT" there.
 void showReportKeyHints(Program& program);
+// The keys those hints name, and Enter.
+EndKeys reportPromptKeys();
 // "Option" in front of the order field.
 void drawOrderLabel(Program& program);
 // The order field's initial text: the last character of the stored order written as a number.

@@ -8,6 +8,8 @@
 #include "runtime/state_file.h"
 #include "runtime/text.h"
 #include "console/error_traps.h"
+#include "app/hand_back.h"
+#include "app/menus.h"
 #include "app/start_up.h"
 #include "support/harness.h"
 

@@ -272,3 +272,29 @@ TEST(MainErrorTrap, AMissingFileGetsTheMissingFileScreen) {
 
 }  // namespace
 }  // namespace poolsheets
+
+namespace poolsheets {
+namespace {
+
+// The guard puts back whatever was in force before it, also when the scope is
+// left by an exception, and nested guards unwind in order.
+TEST(ArmedTrap, PutsBackTheTrapInForceBefore) {
+  Harness h;
+  MainErrorTrap outer(h.program);
+  PrintingErrorTrap inner(h.program);
+  {
+    ArmedTrap armedOuter(h.traps, outer);
+    EXPECT_EQ(h.traps.armed(), &outer);
+    try {
+      ArmedTrap armedInner(h.traps, inner);
+      EXPECT_EQ(h.traps.armed(), &inner);
+      throw runtime::ProgramEnd{1};
+    } catch (const runtime::ProgramEnd&) {
+    }
+    EXPECT_EQ(h.traps.armed(), &outer);
+  }
+  EXPECT_EQ(h.traps.armed(), nullptr);
+}
+
+}  // namespace
+}  // namespace poolsheets

@@ -88,6 +88,70 @@ TEST_P(EditRules, GivesTextAndEndKey) {
   EXPECT_EQ(h.terminal.keysLeft(), 0u) << "the field ended before the last key";
 }
 
+// The same scripts on the bare LineEdit: no screen, no shared state.
+TEST_P(EditRules, LineEditAloneGivesTheSame) {
+  const EditCase& c = GetParam();
+  EndKeys keys;
+  for (const EndKey key : c.enabled) keys.add(key);
+  LineEdit edit(static_cast<FieldClass>(c.type), c.length, c.text, keys, c.autoAccept);
+  const auto script = testing::keyScript(c.keys);
+  std::size_t used = 0;
+  int refused = 0;
+  std::optional<LineEdit::Outcome> end;
+  for (const auto& key : script) {
+    ++used;
+    const LineEdit::Outcome outcome = edit.handleKey(key);
+    if (outcome.state == LineEdit::State::Refused) ++refused;
+    if (outcome.state == LineEdit::State::Ended) {
+      end = outcome;
+      break;
+    }
+  }
+  ASSERT_TRUE(end.has_value()) << "the field did not end";
+  EXPECT_EQ(used, script.size()) << "the field ended before the last key";
+  EXPECT_EQ(edit.result(), c.expected);
+  EXPECT_EQ(end->key, c.ended);
+  EXPECT_EQ(refused, c.tones);
+  EXPECT_FALSE(edit.insertMode()) << "an accepted end leaves overwrite mode";
+}
+
+// What each key asks the view to redraw, and where the cursor stands after it.
+struct RedrawCase {
+  const char* name;
+  std::string text;
+  std::string keys;  // the last key is the one looked at
+  LineEdit::Draw draw;
+  int cursor;
+  bool insert;
+};
+
+void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.name; }
+
+class LineEditRedraw : public ::testing::TestWithParam<RedrawCase> {};
+
+TEST_P(LineEditRedraw, AsksForTheLeastRedraw) {
+  const RedrawCase& c = GetParam();
+  LineEdit edit(FieldClass::AnyText, 5, c.text, {EndKey::Enter}, false);
+  LineEdit::Outcome last;
+  for (const auto& key : testing::keyScript(c.keys)) last = edit.handleKey(key);
+  EXPECT_EQ(last.state, LineEdit::State::Editing);
+  EXPECT_EQ(last.draw, c.draw);
+  EXPECT_EQ(edit.cursor(), c.cursor);
+  EXPECT_EQ(edit.insertMode(), c.insert);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, LineEditRedraw,
+    ::testing::Values(RedrawCase{"overwrite_draws_one_character", "ABC", "{Right}x", LineEdit::Draw::Character, 3, false},
+                      RedrawCase{"insert_redraws_the_field", "ABC", "{Ins}x", LineEdit::Draw::Field, 2, true},
+                      RedrawCase{"delete_redraws_the_field", "ABC", "{Del}", LineEdit::Draw::Field, 1, false},
+                      RedrawCase{"backspace_redraws_the_field", "ABC", "{End}{BS}", LineEdit::Draw::Field, 3, false},
+                      RedrawCase{"ctrl_end_redraws_the_field", "ABC", "{CEnd}", LineEdit::Draw::Field, 1, false},
+                      RedrawCase{"moves_draw_nothing", "ABC", "{End}{Left}", LineEdit::Draw::Nothing, 3, false},
+                      RedrawCase{"refused_character_draws_nothing", "ABC", "\x01", LineEdit::Draw::Nothing, 1, false},
+                      RedrawCase{"disabled_end_key_draws_nothing", "ABC", "{Ins}{F3}", LineEdit::Draw::Nothing, 1,
+                                 false}));
+
 const std::vector<EndKey> kOnlyEnter{EndKey::Enter};
 constexpr std::optional<EndKey> kNoKey = std::nullopt;
 
@@ -292,9 +356,11 @@ TEST(FieldEditor, AskFieldRunsTheWholeProtocol) {
   Harness h;
   h.state.keyFlags.upPressed = kSet;  // left over from an earlier field
   typeScript(h, "ab{F3}");
-  const std::string text =
-      askField(h.program, {.row = 7, .column = 20, .length = 4, .type = 1, .text = "wxyz", .keys = {EndKey::F3}});
-  EXPECT_EQ(text, "AByz") << "only typed characters are made upper case";
+  const FieldAnswer answer = askField(
+      h.program, {.row = 7, .column = 20, .length = 4, .fieldClass = FieldClass::UpperText, .text = "wxyz",
+                  .keys = {EndKey::F3}});
+  EXPECT_EQ(answer.text, "AByz") << "only typed characters are made upper case";
+  EXPECT_EQ(answer.endKey, EndKey::F3);
   EXPECT_EQ(h.state.fieldRequest.fieldText, "AByz");
   EXPECT_EQ(h.state.fieldRequest.fieldRow, 7);
   EXPECT_EQ(h.state.fieldRequest.fieldColumn, 20);
@@ -304,13 +370,31 @@ TEST(FieldEditor, AskFieldRunsTheWholeProtocol) {
   EXPECT_EQ(h.textAt(7, 20, 4), "AByz");
 }
 
+// A wait shows no field: the request keeps the last field's place and text.
+TEST(FieldEditor, AskFieldWaitKeepsTheLastField) {
+  Harness h;
+  h.type("x\r");
+  askField(h.program, {.row = 3, .column = 9, .length = 2, .fieldClass = FieldClass::AnyText, .text = "ab",
+                       .keys = {EndKey::Enter}});
+  h.type("q\r");
+  h.pressScan(runtime::scan::PgDn);
+  const FieldAnswer answer =
+      askField(h.program, {.row = 20, .fieldClass = FieldClass::WaitOnly, .keys = {EndKey::Esc, EndKey::PgDn}});
+  EXPECT_EQ(answer.endKey, EndKey::PgDn);
+  EXPECT_EQ(answer.text, "xb");
+  EXPECT_EQ(h.state.fieldRequest.fieldRow, 3);
+  EXPECT_EQ(h.state.fieldRequest.fieldLength, 2);
+  EXPECT_EQ(h.state.fieldRequest.fieldType, 9);
+}
+
 TEST(FieldEditor, AskFieldSetsOptions) {
   Harness h;
   h.type("y");
-  const std::string text = askField(
-      h.program, {.row = 25, .column = 60, .length = 1, .type = 8, .keys = {EndKey::Esc}, .autoAccept = true,
-                  .keepHighlight = true});
-  EXPECT_EQ(text, "Y");
+  const FieldAnswer answer = askField(
+      h.program, {.row = 25, .column = 60, .length = 1, .fieldClass = FieldClass::YesNo, .keys = {EndKey::Esc},
+                  .autoAccept = true, .keepHighlight = true});
+  EXPECT_EQ(answer.text, "Y");
+  EXPECT_EQ(answer.endKey, std::nullopt) << "a typed character ended the field";
   EXPECT_EQ(h.state.fieldRequest.autoAccept, kSet);
   EXPECT_EQ(h.state.fieldRequest.keepHighlight, kSet);
   EXPECT_EQ(h.attrAt(25, 60), h.reverseAttr());

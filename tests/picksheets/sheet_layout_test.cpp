@@ -62,11 +62,14 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-// Compares the bytes with a fixture; POOLSHEETS_UPDATE_FIXTURES=1 writes it instead.
+// Compares the bytes with a fixture; POOLSHEETS_UPDATE_FIXTURES writes it
+// instead, and the run fails so that a rewrite never passes unseen.
 void expectFixture(const std::string& name, const std::string& actual) {
   const std::string path = std::string(TEST_FIXTURES) + "/" + name;
   if (std::getenv("POOLSHEETS_UPDATE_FIXTURES") != nullptr) {
     std::ofstream(path, std::ios::binary) << actual;
+    ADD_FAILURE() << "fixture " << name << " rewritten because POOLSHEETS_UPDATE_FIXTURES is set; "
+                  << "check it by eye and run again without the variable";
     return;
   }
   const std::string expected = readFile(path);

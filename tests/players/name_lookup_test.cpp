@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player_fixtures.h"
+#include "players/player_table.h"
 #include "runtime/keys.h"
 #include "support/harness.h"
 
@@ -226,10 +227,10 @@ TEST(LookupKey, IsUpperCasedNamesThenTheNumberInTwoCharacters) {
   SharedState state = testing::sampleState();
   addPlayer(state, 7, "Jones", "Mary", "k");
   addPlayer(state, 42, "O'Neil-Ray", "Ann");
-  EXPECT_EQ(lookupKey(state, 7), "JONES          MARY      K 7");
-  EXPECT_EQ(lookupKey(state, 42), "O'NEIL-RAY     ANN        42");
-  EXPECT_EQ(playerNumberOfKey(lookupKey(state, 7)), 7);
-  EXPECT_EQ(sortedLookupKeys(state), (std::vector<std::string>{lookupKey(state, 7), lookupKey(state, 42)}));
+  EXPECT_EQ(nameSortKey(state, 7), "JONES          MARY      K 7");
+  EXPECT_EQ(nameSortKey(state, 42), "O'NEIL-RAY     ANN        42");
+  EXPECT_EQ(playerNumberInKey(nameSortKey(state, 7)), 7);
+  EXPECT_EQ(sortedLookupKeys(state), (std::vector<std::string>{nameSortKey(state, 7), nameSortKey(state, 42)}));
 }
 
 TEST_F(NameLookup, EntryShowsTheNamesAsStoredWithTheInitialOnlyWhenThere) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <map>
+#include <array>
+#include <string>
 
 #include "reports/print_options.h"
 #include "runtime/keys.h"
@@ -32,74 +33,142 @@ struct OptionsRun {
   std::vector<int> fieldRows;
 };
 
-std::string at(int column, const std::string& text) { return std::string(static_cast<std::size_t>(column - 1), ' ') + text; }
+// The whole screen as each printer type shows it, rows trimmed on the right;
+// the heading field holds headingMethod 1.
+struct PrintOptionsCase {
+  const char* name;
+  int printerType;
+  int headingRow;     // the heading field, which keeps its highlight
+  int firstFieldRow;  // the field asked first
+  std::array<std::string, 25> rows;
+};
 
-const std::string kTypeRow =
-    at(5, "Printer type ") + "%above is the printer type you selected on Pool Setup.";
+void PrintTo(const PrintOptionsCase& c, std::ostream* os) { *os << c.name; }
 
-// The rows of the screen by printer type; the heading field shows headingMethod 1.
-std::map<int, std::string> expectedRows(int printerType) {
-  std::string typeRow = kTypeRow;
-  typeRow.replace(typeRow.find('%'), 1, std::to_string(printerType) + " ");
-  std::map<int, std::string> rows{
-      {1, at(30, " SET PRINT OPTIONS")},
-      {3, at(20, "1 - Epson Printers and Compatibles")},
-      {4, at(20, "2 - Hewlett Packard Laserjet Series II and Compatibles")},
-      {5, at(20, "3 - All other Printers")},
-      {7, typeRow},
-      {25, " F10=CONTINUE"},
-  };
-  int r = 8;
-  if (printerType == 1) {
-    rows[10] = at(2, "For this Printer type use 8 1/2 x 11 Paper. (1 or 2 Part)  Set your Printer");
-    rows[11] = at(2, "to print at least 66 Lines per Page.");
-    r = 12;
-  } else if (printerType == 2) {
-    rows[9] = at(30, "1 - Letter Size Paper");
-    rows[10] = at(30, "2 - Legal Size Paper");
-    rows[12] = at(11, "Select Paper Size") + std::string(2, ' ') + "1";
-    rows[14] = at(9, "Legal size (if available) is Recommended for 50 or more Players.");
-    rows[16] = at(10, "At the time of Printing you must insert the correct Paper Size. You");
-    rows[17] = at(5, "will NOT be prompted for the Paper Size Changes.");
-    r = 19;
-  } else if (printerType == 3) {
-    rows[10] = at(4, "1. For continuous form Printer use 8 1/2 x 11 Paper.(1 or 2 Part)");
-    rows[12] = at(4, "2. For Laser or Cut Sheet Printers the Program assumes Letter size paper");
-    rows[13] = at(4, "   However, You can select Heading Method 2 below and use Legal size paper");
-    rows[14] = at(4, "   Which is recommended for 50 or more Players.");
-    rows[16] = at(4, "3. Make sure Your Printer is set to print at least 66 lines per Page.");
-    rows[17] = at(4, "   If using Legal size, lines per page should be at least 84 lines per");
-    rows[18] = at(4, "   page.");
-    r = 19;
-  }
-  rows[r + 1] = at(30, "1 - Print Page Headings on Every Page");
-  rows[r + 2] = at(30, "2 - Print Page Headings only on First Page");
-  rows[r + 4] = at(8, "Select Heading Method ") + "1";
-  return rows;
-}
+const PrintOptionsCase kScreens[] = {
+    PrintOptionsCase{"Epson", 1, 16, 16,
+                     {"                              SET PRINT OPTIONS",
+                      "",
+                      "                   1 - Epson Printers and Compatibles",
+                      "                   2 - Hewlett Packard Laserjet Series II and Compatibles",
+                      "                   3 - All other Printers",
+                      "",
+                      "    Printer type 1 above is the printer type you selected on Pool Setup.",
+                      "",
+                      "",
+                      " For this Printer type use 8 1/2 x 11 Paper. (1 or 2 Part)  Set your Printer",
+                      " to print at least 66 Lines per Page.",
+                      "",
+                      "                             1 - Print Page Headings on Every Page",
+                      "                             2 - Print Page Headings only on First Page",
+                      "",
+                      "       Select Heading Method 1",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      " F10=CONTINUE"}},
+    PrintOptionsCase{"LaserJet", 2, 23, 12,
+                     {"                              SET PRINT OPTIONS",
+                      "",
+                      "                   1 - Epson Printers and Compatibles",
+                      "                   2 - Hewlett Packard Laserjet Series II and Compatibles",
+                      "                   3 - All other Printers",
+                      "",
+                      "    Printer type 2 above is the printer type you selected on Pool Setup.",
+                      "",
+                      "                             1 - Letter Size Paper",
+                      "                             2 - Legal Size Paper",
+                      "",
+                      "          Select Paper Size  1",
+                      "",
+                      "        Legal size (if available) is Recommended for 50 or more Players.",
+                      "",
+                      "         At the time of Printing you must insert the correct Paper Size. You",
+                      "    will NOT be prompted for the Paper Size Changes.",
+                      "",
+                      "",
+                      "                             1 - Print Page Headings on Every Page",
+                      "                             2 - Print Page Headings only on First Page",
+                      "",
+                      "       Select Heading Method 1",
+                      "",
+                      " F10=CONTINUE"}},
+    PrintOptionsCase{"OtherPrinter", 3, 23, 23,
+                     {"                              SET PRINT OPTIONS",
+                      "",
+                      "                   1 - Epson Printers and Compatibles",
+                      "                   2 - Hewlett Packard Laserjet Series II and Compatibles",
+                      "                   3 - All other Printers",
+                      "",
+                      "    Printer type 3 above is the printer type you selected on Pool Setup.",
+                      "",
+                      "",
+                      "   1. For continuous form Printer use 8 1/2 x 11 Paper.(1 or 2 Part)",
+                      "",
+                      "   2. For Laser or Cut Sheet Printers the Program assumes Letter size paper",
+                      "      However, You can select Heading Method 2 below and use Legal size paper",
+                      "      Which is recommended for 50 or more Players.",
+                      "",
+                      "   3. Make sure Your Printer is set to print at least 66 lines per Page.",
+                      "      If using Legal size, lines per page should be at least 84 lines per",
+                      "      page.",
+                      "",
+                      "                             1 - Print Page Headings on Every Page",
+                      "                             2 - Print Page Headings only on First Page",
+                      "",
+                      "       Select Heading Method 1",
+                      "",
+                      " F10=CONTINUE"}},
+    PrintOptionsCase{"UnknownType", 7, 12, 12,
+                     {"                              SET PRINT OPTIONS",
+                      "",
+                      "                   1 - Epson Printers and Compatibles",
+                      "                   2 - Hewlett Packard Laserjet Series II and Compatibles",
+                      "                   3 - All other Printers",
+                      "",
+                      "    Printer type 7 above is the printer type you selected on Pool Setup.",
+                      "",
+                      "                             1 - Print Page Headings on Every Page",
+                      "                             2 - Print Page Headings only on First Page",
+                      "",
+                      "       Select Heading Method 1",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      "",
+                      " F10=CONTINUE"}}
+};
 
-class PrintOptionsScreen : public ::testing::TestWithParam<int> {};
+class PrintOptionsScreen : public ::testing::TestWithParam<PrintOptionsCase> {};
 
 TEST_P(PrintOptionsScreen, ShowsTheTextsOfThePrinterType) {
-  OptionsRun o(GetParam());
+  const PrintOptionsCase& c = GetParam();
+  OptionsRun o(c.printerType);
   o.h.press(kF10);
   o.run();
-  const auto rows = expectedRows(GetParam());
-  for (int r = 1; r <= 25; ++r) {
-    const auto it = rows.find(r);
-    EXPECT_EQ(o.h.rowTrimmed(r), it == rows.end() ? "" : it->second) << "row " << r;
-  }
+  for (int r = 1; r <= 25; ++r) EXPECT_EQ(o.h.rowTrimmed(r), c.rows[static_cast<std::size_t>(r - 1)]) << "row " << r;
   EXPECT_EQ(o.h.attrAt(1, 30), o.h.reverseAttr());
   EXPECT_EQ(o.h.attrAt(1, 48), o.h.reverseAttr());
   EXPECT_EQ(o.h.attrAt(1, 49), o.h.normalAttr());
-  // The heading field keeps its highlight.
-  const int headingRow = GetParam() == 1 ? 16 : GetParam() == 7 ? 12 : 23;
-  EXPECT_EQ(o.h.attrAt(headingRow, 30), o.h.reverseAttr());
-  EXPECT_EQ(o.fieldRows.front(), GetParam() == 2 ? 12 : headingRow);
+  EXPECT_EQ(o.h.attrAt(c.headingRow, 30), o.h.reverseAttr());
+  EXPECT_EQ(o.fieldRows.front(), c.firstFieldRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(PrinterTypes, PrintOptionsScreen, ::testing::Values(1, 2, 3, 7),
-                         [](const auto& testCase) { return "Type" + std::to_string(testCase.param); });
+INSTANTIATE_TEST_SUITE_P(PrinterTypes, PrintOptionsScreen, ::testing::ValuesIn(kScreens),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(PrintOptions, OnlyF10LeavesAndEachDigitIsStoredAtOnce) {
   // Printer type 3: 2 stores heading method 2 (260) and asks again; 1 gives 60;

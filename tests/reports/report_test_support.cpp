@@ -102,9 +102,11 @@ std::string readFixture(const std::string& name) {
 }
 
 void expectMatchesFixture(const std::string& actual, const std::string& name) {
-  const char* update = std::getenv("POOLSHEETS_UPDATE_FIXTURES");
-  if (update != nullptr && std::string(update) == "1") {
+  // A rewrite fails the run, so that it never passes unseen.
+  if (std::getenv("POOLSHEETS_UPDATE_FIXTURES") != nullptr) {
     std::ofstream(std::string(TEST_FIXTURES) + "/" + name, std::ios::binary) << actual;
+    ADD_FAILURE() << "fixture " << name << " rewritten because POOLSHEETS_UPDATE_FIXTURES is set; "
+                  << "check it by eye and run again without the variable";
     return;
   }
   const std::string expected = readFixture(name);

@@ -43,8 +43,8 @@ PrinterStrings printerStringsOfType(int printerType);
 // The whole fixture file ("" when missing).
 std::string readFixture(const std::string& name);
 // Compares the bytes with the fixture; on a mismatch both are printed with
-// their control bytes made visible. POOLSHEETS_UPDATE_FIXTURES=1 rewrites the
-// fixture instead (for a change of layout that was checked by eye).
+// their control bytes made visible. POOLSHEETS_UPDATE_FIXTURES rewrites the
+// fixture instead (for a change of layout to be checked by eye) and fails.
 void expectMatchesFixture(const std::string& actual, const std::string& name);
 
 }  // namespace poolsheets::testing

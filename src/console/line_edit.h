@@ -1,0 +1,104 @@
+#pragma once
+// The one-line field editor's rules as a plain object: text, cursor, insert
+// mode, character class and width, changed one key at a time. It knows no
+// screen and no shared state; field_editor.h draws it and keeps the shared
+// state's field request and key flags.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runtime/keys.h"
+
+namespace poolsheets {
+
+// The character classes of a field, numbered as the shared state's fieldType.
+enum class FieldClass : std::int16_t {
+  AnyText = 0,             // blank to "~", as typed
+  UpperText = 1,           // blank to "~", stored upper case
+  Digits = 2,              // digits and blank; leading zeros dropped at the end
+  SignedDigits = 3,        // digits, "-", blank; leading zeros dropped
+  DecimalDigits = 4,       // digits, ".", blank; leading zeros dropped
+  Number = 5,              // digits, "-", ".", blank; leading zeros dropped
+  NumberKeepingZeros = 6,  // as Number, leading zeros kept
+  EditOnly = 7,            // no characters, only the editing keys
+  YesNo = 8,               // "Y" or "N"; Delete does nothing
+  WaitOnly = 9,            // no field: waits for an enabled end key
+};
+
+// Keys that may end a field.
+enum class EndKey { Plus, Enter, Esc, Down, Up, PgUp, PgDn, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 };
+inline constexpr int kEndKeyCount = 17;
+
+// A set of end keys; written as a braced list where a field is set up.
+class EndKeys {
+ public:
+  constexpr EndKeys() = default;
+  constexpr EndKeys(std::initializer_list<EndKey> keys) {
+    for (const EndKey key : keys) add(key);
+  }
+  constexpr EndKeys& add(EndKey key) {
+    bits_ |= bit(key);
+    return *this;
+  }
+  constexpr bool contains(EndKey key) const { return (bits_ & bit(key)) != 0; }
+
+ private:
+  static constexpr std::uint32_t bit(EndKey key) { return std::uint32_t{1} << static_cast<unsigned>(key); }
+  std::uint32_t bits_ = 0;
+};
+
+class LineEdit {
+ public:
+  // What a key did, so that the one who shows the field redraws only that.
+  enum class Draw { Nothing, Character, Field };
+  enum class State { Editing, Ended, Refused };
+  struct Outcome {
+    State state = State::Editing;
+    // The key that ended the field, or whose end the number check refused;
+    // none when a typed character ended a one-character field by itself.
+    std::optional<EndKey> key;
+    Draw draw = Draw::Nothing;
+    int drawnPosition = 0;  // with Draw::Character: the position written
+  };
+
+  // A width below 1 is taken as 1; the text is padded or cut to the width.
+  LineEdit(FieldClass fieldClass, int width, std::string_view text, EndKeys enabled, bool autoAccept);
+
+  Outcome handleKey(runtime::Key key);
+
+  // Exactly width() characters; after an accepted end, the normalised text.
+  const std::string& text() const { return text_; }
+  // The text as handed back: without trailing blanks.
+  std::string result() const;
+  int cursor() const { return pos_; }  // 1-based position
+  bool insertMode() const { return insertMode_; }
+  int width() const { return width_; }
+  FieldClass fieldClass() const { return class_; }
+
+ private:
+  bool isNumeric() const;
+  Outcome extendedKey(std::uint8_t scanCode);
+  Outcome characterKey(std::uint8_t code);
+  Outcome typeCharacter(char c);
+  Outcome endByExtendedKey(std::uint8_t scanCode);
+  Outcome endByCharacterKey(std::uint8_t code);
+  Outcome endWith(std::optional<EndKey> key);
+  void nextWord();
+  void previousWord();
+  void removeAt(int p);
+  char& at(int p) { return text_[static_cast<std::size_t>(p - 1)]; }
+
+  FieldClass class_;
+  int width_;
+  EndKeys enabled_;
+  bool autoAccept_;
+  std::string text_;
+  int pos_ = 1;
+  int textEnd_ = 0;
+  bool insertMode_ = false;
+};
+
+}  // namespace poolsheets
