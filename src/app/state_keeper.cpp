@@ -6,7 +6,7 @@
 
 namespace poolsheets {
 
-StateKeeper::StateKeeper(runtime::StateFile& file, std::vector<std::uint8_t> loadedBytes)
+StateKeeper::StateKeeper(runtime::StateStore& file, std::vector<std::uint8_t> loadedBytes)
     : file_(file), onDisk_(std::move(loadedBytes)) {}
 
 void StateKeeper::save(const SharedState& state) {

@@ -15,7 +15,7 @@ namespace poolsheets {
 class StateKeeper {
  public:
   // loadedBytes: the file's contents as read at start, the bytes now on disk.
-  StateKeeper(runtime::StateFile& file, std::vector<std::uint8_t> loadedBytes);
+  StateKeeper(runtime::StateStore& file, std::vector<std::uint8_t> loadedBytes);
 
   // Writes the state when it differs from the file. Throws
   // runtime::StateFileError when it cannot be written (the file is then left
@@ -30,7 +30,7 @@ class StateKeeper {
   const std::vector<std::uint8_t>& bytesOnDisk() const { return onDisk_; }
 
  private:
-  runtime::StateFile& file_;
+  runtime::StateStore& file_;
   std::vector<std::uint8_t> onDisk_;
 };
 
