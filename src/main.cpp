@@ -50,50 +50,40 @@ constexpr std::string_view kUsage =
     "or a state file that cannot be read, 3 a state that is not set up, 128 + N\n"
     "ended by signal N.\n";
 
-void sayError(const std::string& line) { std::cerr << line << '\n'; }
+// Control bytes of a path typed on the command line would reach the user's
+// terminal as commands; shown escaped instead.
+void sayError(const std::string& line) { std::cerr << runtime::visibleText(line) << '\n'; }
 
-// Writes the state on the way out; the reason when it could not be written.
+// The state, refused with the reason and the exit status when it cannot be used.
+SharedState usableState(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  SharedState state;
+  try {
+    state = decodeState(bytes);
+  } catch (const StateFormatError& e) {
+    throw runtime::ProgramEnd(kExitUsageOrFile, "poolsheets: " + path + ": not a usable state file: " + e.what());
+  }
+  if (state.stateReady != kSet) {
+    throw runtime::ProgramEnd(kExitNotSetUp, "poolsheets: " + path + ": the shared state is not set up (stateReady is " +
+                                                 std::to_string(state.stateReady) + ", not -1)");
+  }
+  return state;
+}
+
+// Writes the state on the way out; what went wrong when it did not fully work.
 std::optional<std::string> finalSave(StateKeeper& keeper, const SharedState& state) {
   try {
     keeper.save(state);
     return std::nullopt;
+  } catch (const runtime::StateFileNotFlushed& e) {
+    return std::string(e.what());
   } catch (const std::exception& e) {
-    return std::string("poolsheets: the state was not saved: ") + e.what();
+    return std::string("the state was not saved: ") + e.what();
   }
 }
 
-int run(const std::string& path) {
-  // Nothing here touches the terminal: a file that cannot be used is refused
-  // on standard error with the screen as it was.
-  std::unique_ptr<runtime::StateFile> file;
-  std::vector<std::uint8_t> loaded;
-  SharedState state;
-  try {
-    file = std::make_unique<runtime::StateFile>(path);
-    loaded = file->read();
-    state = decodeState(loaded);
-  } catch (const runtime::StateFileError& e) {
-    sayError(std::string("poolsheets: ") + e.what());
-    return kExitUsageOrFile;
-  } catch (const StateFormatError& e) {
-    sayError("poolsheets: " + path + ": not a usable state file: " + e.what());
-    return kExitUsageOrFile;
-  }
-  if (state.stateReady != kSet) {
-    sayError("poolsheets: " + path + ": the shared state is not set up (stateReady is " +
-             std::to_string(state.stateReady) + ", not -1)");
-    return kExitNotSetUp;
-  }
-
-  // A printer spooler that goes away must be a write error, not the end.
-  std::signal(SIGPIPE, SIG_IGN);
-  runtime::CursesTerminal::installSignalHandlers();
-
-  StateKeeper keeper(*file, loaded);
-  std::unique_ptr<runtime::CursesTerminal> terminal;
-  std::optional<std::string> saveFailure;
-  int status = 1;
-  std::string message;
+// Runs the menus until the program ends, however it ends.
+runtime::ProgramEnd runMenus(const std::string& path, SharedState& state, StateKeeper& keeper,
+                             std::unique_ptr<runtime::CursesTerminal>& terminal) {
   try {
     terminal = std::make_unique<runtime::CursesTerminal>();
     runtime::Console console(*terminal);
@@ -111,31 +101,57 @@ int run(const std::string& path) {
     console.setKeyHook([&idleSave] { idleSave.keyArrived(); });
     startUp(program);
     // startUp leaves only through hand-back or an exception.
-    saveFailure = finalSave(keeper, state);
-    status = 0;
+    return runtime::ProgramEnd(0);
   } catch (const runtime::ProgramEnd& end) {
-    saveFailure = finalSave(keeper, state);
-    status = end.exitStatus;
-  } catch (const runtime::UnhandledError& e) {
-    saveFailure = finalSave(keeper, state);
-    message = e.what();
-  } catch (const runtime::TerminalStopped& e) {
-    saveFailure = finalSave(keeper, state);
-    status = 128 + e.signal;
+    return end;
   } catch (const std::exception& e) {
-    saveFailure = finalSave(keeper, state);
-    message = std::string("poolsheets: ") + e.what();
+    return runtime::ProgramEnd(1, std::string("poolsheets: ") + e.what());
   } catch (...) {
-    saveFailure = finalSave(keeper, state);
-    message = "poolsheets: ended by an unexpected failure";
+    return runtime::ProgramEnd(1, "poolsheets: ended by an unexpected failure");
   }
+}
+
+int run(const std::string& path) {
+  // Nothing here touches the terminal: a file that cannot be used is refused
+  // on standard error with the screen as it was, and with nothing created
+  // beside it.
+  std::unique_ptr<runtime::StateFile> file;
+  std::vector<std::uint8_t> loaded;
+  SharedState state;
+  try {
+    file = std::make_unique<runtime::StateFile>(path, true, [&path](const std::vector<std::uint8_t>& bytes) {
+      usableState(path, bytes);
+    });
+    // Read again under the lock: another program may have saved in between.
+    loaded = file->read();
+    state = usableState(path, loaded);
+  } catch (const runtime::StateFileError& e) {
+    sayError(std::string("poolsheets: ") + e.what());
+    return kExitUsageOrFile;
+  } catch (const runtime::ProgramEnd& refused) {
+    sayError(refused.reason());
+    return refused.exitStatus;
+  }
+
+  // A printer spooler that goes away must be a write error, not the end.
+  std::signal(SIGPIPE, SIG_IGN);
+  runtime::CursesTerminal::installSignalHandlers();
+
+  StateKeeper keeper(*file, loaded);
+  std::unique_ptr<runtime::CursesTerminal> terminal;
+  const runtime::ProgramEnd ending = runMenus(path, state, keeper, terminal);
+  const std::optional<std::string> saveFailure = finalSave(keeper, state);
   if (terminal) terminal->restore();
+
+  int status = ending.exitStatus;
+  std::string reason = ending.reason();
   if (saveFailure) {
-    sayError(*saveFailure);
     // An ending that lost the user's changes is no success.
     if (status == 0) status = 1;
+    reason = reason.empty() ? "poolsheets: " + *saveFailure : reason + "; " + *saveFailure;
   }
-  if (!message.empty()) sayError(message);
+  if (status != 0 && reason.empty()) reason = "poolsheets: ended with exit status " + std::to_string(status);
+  if (!reason.empty()) sayError(reason);
   return status;
 }
 

@@ -20,7 +20,9 @@ void startUp(Program& program) {
   program.screen().showCursor(false);
   // main() checks this before the terminal is touched; checked again here so
   // that no menu ever runs on a block that was not set up.
-  if (program.state.stateReady != kStateReady) throw runtime::ProgramEnd{3};
+  if (program.state.stateReady != kStateReady) {
+    throw runtime::ProgramEnd(3, "poolsheets: " + program.stateFilePath + ": the shared state is not set up");
+  }
 
   // The main trap lives as long as start-up runs, which is the program's
   // whole life; an end of the program that unwinds through here takes it

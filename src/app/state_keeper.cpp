@@ -19,7 +19,7 @@ std::vector<std::uint8_t> dataBytes(const SharedState& state) {
   return encodeState(data);
 }
 
-std::vector<std::uint8_t> encodeForFile(const runtime::StateFile& file, const SharedState& state) {
+std::vector<std::uint8_t> encodeForFile(const runtime::StateStore& file, const SharedState& state) {
   try {
     return encodeState(state);
   } catch (const StateFormatError& e) {
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> encodeForFile(const runtime::StateFile& file, const Sh
 
 }  // namespace
 
-StateKeeper::StateKeeper(runtime::StateFile& file, std::vector<std::uint8_t> loadedBytes)
+StateKeeper::StateKeeper(runtime::StateStore& file, std::vector<std::uint8_t> loadedBytes)
     : file_(file), onDisk_(std::move(loadedBytes)) {
   try {
     dataOnDisk_ = dataBytes(decodeState(onDisk_));

@@ -17,7 +17,7 @@ namespace poolsheets {
 class StateKeeper {
  public:
   // loadedBytes: the file's contents as read at start, the bytes now on disk.
-  StateKeeper(runtime::StateFile& file, std::vector<std::uint8_t> loadedBytes);
+  StateKeeper(runtime::StateStore& file, std::vector<std::uint8_t> loadedBytes);
 
   // Writes the whole state, working space included, when any of its bytes
   // differ from the file. Throws runtime::StateFileError when it cannot be
@@ -42,7 +42,7 @@ class StateKeeper {
  private:
   void write(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t> data);
 
-  runtime::StateFile& file_;
+  runtime::StateStore& file_;
   std::vector<std::uint8_t> onDisk_;
   // The data elements alone (working space blanked), as on disk and as last
   // refused by the file.

@@ -68,10 +68,12 @@ std::string fittedDevice(const TrapMessage& m, const std::string& device) {
   return std::string(ellipsis) + device.substr(device.size() - (room - ellipsis.size()));
 }
 
-[[noreturn]] void endProgram(Program& program) {
+// The user saw the message on the screen; standard error keeps it after the
+// terminal is given back.
+[[noreturn]] void endProgram(Program& program, const runtime::RuntimeError& error) {
   setNormalColours(program);
   program.screen().clearScreen();
-  throw runtime::ProgramEnd{1};
+  throw runtime::ProgramEnd(1, runtime::standardReport(error));
 }
 
 // The messages of both traps: shown, then retried or ended.
@@ -79,7 +81,7 @@ runtime::TrapAction showAndAct(Program& program, const runtime::RuntimeError& er
   const TrapMessage* m = findTrapMessage(error.number);
   showTrapMessage(program, trapMessageText(error.number, error.device));
   if (m->retry) return runtime::TrapAction::Retry;
-  endProgram(program);
+  endProgram(program, error);
 }
 
 }  // namespace
@@ -114,7 +116,7 @@ void showTrapMessage(Program& program, const std::string& text) {
 
 runtime::TrapAction MainErrorTrap::handle(const runtime::RuntimeError& error) {
   if (error.number == runtime::error::FileNotFound) {
-    showMissingFileScreen(program_);
+    showMissingFileScreen(program_, error);
     return runtime::TrapAction::NotHandled;  // not reached: the screen ends the program
   }
   if (findTrapMessage(error.number) == nullptr) return runtime::TrapAction::NotHandled;
@@ -128,7 +130,7 @@ runtime::TrapAction PrintingErrorTrap::handle(const runtime::RuntimeError& error
 
 // The screen says "PRESS ANY KEY TO END", and that is what happens whatever
 // the database file is called; the state was written at hand-back already.
-void showMissingFileScreen(Program& program) {
+void showMissingFileScreen(Program& program, const runtime::RuntimeError& error) {
   auto& screen = program.screen();
   setNormalColours(program);
   screen.resetWindow();
@@ -143,7 +145,7 @@ void showMissingFileScreen(Program& program) {
   drawText(program, kPressAnyKeyToEnd);
   drawDoubleBox(program, 7, 1, 13, runtime::kColumns);
   program.console().waitKey();
-  endProgram(program);
+  endProgram(program, error);
 }
 
 }  // namespace poolsheets

@@ -57,7 +57,8 @@ class PrintingErrorTrap : public runtime::ErrorTrap {
   Program& program_;
 };
 
-// Error 53: the full-screen message naming dataFileName; ends the program after a key.
-void showMissingFileScreen(Program& program);
+// Error 53: the full-screen message naming dataFileName; ends the program
+// after a key, with the error's standard report as the reason.
+void showMissingFileScreen(Program& program, const runtime::RuntimeError& error);
 
 }  // namespace poolsheets

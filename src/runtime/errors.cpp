@@ -1,6 +1,7 @@
 #include "runtime/errors.h"
 
 #include <array>
+#include <cstring>
 #include <string_view>
 
 namespace poolsheets::runtime {
@@ -46,6 +47,37 @@ std::string errorMeaning(int number) {
     if (entry.number == number) return std::string(entry.meaning);
   }
   return "Error " + std::to_string(number);
+}
+
+std::string signalText(int sig) {
+  const char* name = ::strsignal(sig);
+  std::string text = "signal " + std::to_string(sig);
+  if (name != nullptr) text += std::string(" (") + name + ")";
+  return text;
+}
+
+std::string visibleText(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto escaped = [](unsigned char byte) {
+    return std::string{'\\', 'x', kHex[byte >> 4], kHex[byte & 0x0F]};
+  };
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte == 0x1B) {
+      shown += "\\e";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      shown += escaped(byte);
+    } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      // U+0080..U+009F, the C1 controls some terminals obey even in UTF-8.
+      shown += escaped(byte) + escaped(static_cast<unsigned char>(text[++i]));
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
 }
 
 std::string standardReport(const RuntimeError& error) {

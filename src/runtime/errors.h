@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace poolsheets::runtime {
 
@@ -33,6 +34,12 @@ struct RuntimeError {
 
 // The meaning of an error number ("device timeout", "out of paper", ...).
 std::string errorMeaning(int number);
+// A signal as the user reads it: "signal 15 (Terminated)".
+std::string signalText(int sig);
+// The text with every control byte shown as \e or \xHH, so that a message
+// cannot move the cursor or retitle the terminal it is shown on.
+std::string visibleText(std::string_view text);
+
 // The standard report: number, meaning, device, the system's message; one line.
 std::string standardReport(const RuntimeError& error);
 
@@ -45,15 +52,18 @@ class ErrorTrap {
   virtual TrapAction handle(const RuntimeError& error) = 0;
 };
 
-// Ends the program: main() writes the state, restores the terminal and exits.
-struct ProgramEnd {
-  int exitStatus = 0;
+// Every ending of the program unwinds to main() as a ProgramEnd: main()
+// writes the state, restores the terminal, then shows the reason (one line,
+// never empty for a status other than 0) and exits with the status.
+struct ProgramEnd : std::runtime_error {
+  explicit ProgramEnd(int status = 0, const std::string& reason = {}) : std::runtime_error(reason), exitStatus(status) {}
+  std::string reason() const { return what(); }
+  int exitStatus;
 };
 
-// An error no trap handled: main() writes the state, restores the terminal,
-// prints the standard report and exits with status 1.
-struct UnhandledError : std::runtime_error {
-  explicit UnhandledError(RuntimeError e) : std::runtime_error(standardReport(e)), error(std::move(e)) {}
+// An error no trap handled: ends with status 1 and the standard report.
+struct UnhandledError : ProgramEnd {
+  explicit UnhandledError(RuntimeError e) : ProgramEnd(1, standardReport(e)), error(std::move(e)) {}
   RuntimeError error;
 };
 

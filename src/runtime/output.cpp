@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,8 @@ using SteadyClock = std::chrono::steady_clock;
 // Report files go to disk in blocks of this size.
 constexpr std::size_t kReportBufferSize = 64 * 1024;
 constexpr std::string_view kDevicePrefix = "/dev/";
+// How often a write held up by a full pipe looks whether the spooler is still there.
+constexpr std::chrono::milliseconds kSpoolerCheckInterval{100};
 
 std::string systemText(int errorCode) { return std::strerror(errorCode); }
 
@@ -131,6 +134,7 @@ class PrinterChannel : public OutputChannel {
 
   ~PrinterChannel() override {
     closeQuietly(fd_);
+    closeQuietly(spoolerInput_);
     // A spooler still running finishes its job on its own; it is not waited for here.
     if (child_ > 0) ::waitpid(child_, nullptr, WNOHANG);
   }
@@ -153,6 +157,7 @@ class PrinterChannel : public OutputChannel {
       closeQuietly(fd_);
       // A retry after a timeout waits for the same job again.
       while (auto failure = finishSpooler()) fail(*failure);
+      closeQuietly(spoolerInput_);
       return;
     }
     const int fd = fd_;
@@ -238,7 +243,6 @@ class PrinterChannel : public OutputChannel {
       [[maybe_unused]] auto ignored = ::write(status[1], &errorCode, sizeof errorCode);
       ::_exit(127);
     }
-    ::close(data[0]);
     ::close(status[1]);
     int execError = 0;
     ssize_t got;
@@ -247,6 +251,7 @@ class PrinterChannel : public OutputChannel {
     } while (got < 0 && errno == EINTR);
     ::close(status[0]);
     if (got == static_cast<ssize_t>(sizeof execError)) {
+      ::close(data[0]);
       ::close(data[1]);
       while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
@@ -254,7 +259,11 @@ class PrinterChannel : public OutputChannel {
     }
     ::fcntl(data[1], F_SETFL, ::fcntl(data[1], F_GETFL) | O_NONBLOCK);
     fd_ = data[1];
+    // Our own copy of the reading end: once the command has ended, what is
+    // still in the pipe is what it never took.
+    spoolerInput_ = data[0];
     child_ = pid;
+    spoolerStatus_.reset();
     return std::nullopt;
   }
 
@@ -285,9 +294,16 @@ class PrinterChannel : public OutputChannel {
           return Failure{error::DeviceTimeout,
                          label_ + ": no progress for " + std::to_string(timeout_) + " seconds"};
         }
+        // The pipe stays open while we hold its reading end, so a spooler
+        // that has ended shows only as a pipe that never drains.
+        if (isSpooler_ && spoolerEnded()) {
+          dropConnection();
+          return Failure{error::DeviceIoError, label_ + ": ended before it took the whole report" + spoolerEnding()};
+        }
+        const auto slice = isSpooler_ ? std::min(left, std::chrono::milliseconds(kSpoolerCheckInterval)) : left;
         pollfd waitFor{fd_, POLLOUT, 0};
         // Whatever poll reports (ready, hang-up, error), the next write tells the real story.
-        ::poll(&waitFor, 1, static_cast<int>(std::min<long long>(left.count() + 1, 60'000)));
+        ::poll(&waitFor, 1, static_cast<int>(std::min<long long>(slice.count() + 1, 60'000)));
         continue;
       }
       if (isSpooler_ && errorCode == EPIPE) {
@@ -304,34 +320,60 @@ class PrinterChannel : public OutputChannel {
 
   void dropConnection() {
     closeQuietly(fd_);
+    closeQuietly(spoolerInput_);
     if (child_ > 0) {
       if (::waitpid(child_, nullptr, WNOHANG) != 0) child_ = -1;
     }
   }
 
-  // Waits for the spooler to take in the job; a command that fails is a device I/O error.
+  // Whether the spooler has ended; its status is kept for the report.
+  bool spoolerEnded() {
+    if (spoolerStatus_) return true;
+    if (child_ <= 0) return false;
+    int status = 0;
+    pid_t r;
+    do {
+      r = ::waitpid(child_, &status, WNOHANG);
+    } while (r < 0 && errno == EINTR);
+    if (r == 0) return false;
+    child_ = -1;
+    // Reaped by someone else (SIGCHLD ignored): ended, with nothing to learn.
+    spoolerStatus_ = r < 0 ? 0 : status;
+    return true;
+  }
+
+  // " (exit status 0)": how the spooler ended, for the messages.
+  std::string spoolerEnding() const {
+    if (!spoolerStatus_) return "";
+    const int status = *spoolerStatus_;
+    if (WIFSIGNALED(status)) return " (ended by signal " + std::to_string(WTERMSIG(status)) + ")";
+    return " (exit status " + std::to_string(WEXITSTATUS(status)) + ")";
+  }
+
+  std::size_t bytesNotTaken() const {
+    int count = 0;
+    if (spoolerInput_ < 0 || ::ioctl(spoolerInput_, FIONREAD, &count) != 0 || count < 0) return 0;
+    return static_cast<std::size_t>(count);
+  }
+
+  // Waits for the spooler to take in the job. A command that fails, or that
+  // ends before it has read every byte, is a device I/O error whatever it says.
   std::optional<Failure> finishSpooler() {
     const auto deadline = SteadyClock::now() + timeout();
-    while (child_ > 0) {
-      int status = 0;
-      const pid_t r = ::waitpid(child_, &status, WNOHANG);
-      if (r < 0 && errno == EINTR) continue;
-      if (r < 0) {
-        // Someone else reaped it (SIGCHLD ignored): nothing more to learn.
-        child_ = -1;
-        return std::nullopt;
-      }
-      if (r == child_) {
-        child_ = -1;
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return std::nullopt;
-        if (WIFEXITED(status)) return Failure{error::DeviceIoError, label_ + ": exit status " + std::to_string(WEXITSTATUS(status))};
-        return Failure{error::DeviceIoError, label_ + ": ended by signal " + std::to_string(WTERMSIG(status))};
-      }
+    while (!spoolerEnded()) {
+      if (child_ <= 0) return std::nullopt;
       endIfStopSignalled();
       if (SteadyClock::now() >= deadline) {
         return Failure{error::DeviceTimeout, label_ + ": did not finish within " + std::to_string(timeout_) + " seconds"};
       }
       ::poll(nullptr, 0, 10);
+    }
+    const int status = *spoolerStatus_;
+    if (WIFSIGNALED(status)) return Failure{error::DeviceIoError, label_ + ": ended by signal " + std::to_string(WTERMSIG(status))};
+    if (WEXITSTATUS(status) != 0) return Failure{error::DeviceIoError, label_ + ": exit status " + std::to_string(WEXITSTATUS(status))};
+    if (const std::size_t left = bytesNotTaken(); left > 0) {
+      return Failure{error::DeviceIoError, label_ + ": ended before it took the whole report, " + std::to_string(left) +
+                                               " bytes not taken" + spoolerEnding()};
     }
     return std::nullopt;
   }
@@ -344,7 +386,9 @@ class PrinterChannel : public OutputChannel {
   bool isSpooler_ = false;
   bool closed_ = false;
   int fd_ = -1;
+  int spoolerInput_ = -1;
   pid_t child_ = -1;
+  std::optional<int> spoolerStatus_;  // the wait status, once the spooler has ended
 };
 
 // A report file, written through a buffer; a block as large as the buffer

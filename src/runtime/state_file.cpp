@@ -1,6 +1,7 @@
 #include "runtime/state_file.h"
 
 #include <fcntl.h>
+#include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,26 +18,10 @@ namespace poolsheets::runtime {
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
-
-struct SaveStepText {
-  SaveStep step;
-  std::string_view text;
-};
-
-constexpr std::array kSaveStepTexts{
-    SaveStepText{SaveStep::CreateTemporary, "creating the temporary file"},
-    SaveStepText{SaveStep::WriteTemporary, "writing the temporary file"},
-    SaveStepText{SaveStep::SyncTemporary, "flushing the temporary file to disk"},
-    SaveStepText{SaveStep::Rename, "replacing the file"},
-    SaveStepText{SaveStep::SyncDirectory, "flushing the directory to disk"},
-};
-
-std::string_view stepText(SaveStep step) {
-  for (const auto& entry : kSaveStepTexts) {
-    if (entry.step == step) return entry.text;
-  }
-  return "saving";
-}
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryUniqueLength = 6;  // mkostemp's XXXXXX
+// Older saves kept a second name of the old file beside the temporary one.
+constexpr std::string_view kOldLinkSuffix = ".old";
 
 std::string systemText(int errorCode) { return std::strerror(errorCode); }
 
@@ -56,6 +41,11 @@ std::string directoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string baseNameOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do {
@@ -65,17 +55,29 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
 }
 
 // The lock lives on a side file: every save renames a new inode over the
-// state file, and a lock on the old inode would protect nothing.
-int openLockFile(const std::string& statePath) {
-  const std::string lockPath = resolvedPath(statePath) + ".lock";
+// state file, and a lock on the old inode would protect nothing. Another
+// user's lock file still takes our lock when opened for reading. There is no
+// weaker fallback: two programs that locked different things would both run.
+int openLockFile(const std::string& lockPath) {
   int fd = openRetrying(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, kNewFileMode);
   if (fd >= 0) return fd;
-  // Another user's lock file still takes our lock when opened for reading.
+  const int createError = errno;
   fd = openRetrying(lockPath.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd >= 0) return fd;
-  // A directory where nothing can be created cannot see the state file
-  // replaced either, so the state file itself is a stable thing to lock.
-  return openRetrying(statePath.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) errno = createError;
+  return fd;
+}
+
+// A name that one of our saves gives its temporary file: BASE.tmp-XXXXXX,
+// or BASE.tmp-XXXXXX.old from older saves.
+bool isTemporaryName(std::string_view name, std::string_view base) {
+  if (name.size() < base.size() + kTemporaryInfix.size() || name.substr(0, base.size()) != base) return false;
+  name.remove_prefix(base.size());
+  if (name.substr(0, kTemporaryInfix.size()) != kTemporaryInfix) return false;
+  name.remove_prefix(kTemporaryInfix.size());
+  if (name.size() == kTemporaryUniqueLength + kOldLinkSuffix.size() && name.ends_with(kOldLinkSuffix)) {
+    name.remove_suffix(kOldLinkSuffix.size());
+  }
+  return name.size() == kTemporaryUniqueLength;
 }
 
 // The temporary file of one save; removed unless it became the state file.
@@ -91,23 +93,36 @@ class TemporaryFile {
     fd = -1;
     return result;
   }
+  // Removes the file now; the reason when it stays behind.
+  std::string remove() {
+    closeFile();
+    std::string reason;
+    if (!name.empty() && ::unlink(name.c_str()) != 0 && errno != ENOENT) {
+      reason = "; the temporary file " + name + " could not be removed: " + systemText(errno);
+    }
+    name.clear();
+    return reason;
+  }
   std::string name;
   int fd = -1;
 };
 
 }  // namespace
 
-StateFile::StateFile(std::string path, bool lockForWriting) : path_(std::move(path)) {
+StateFile::StateFile(std::string path, bool lockForWriting, const Check& check) : path_(std::move(path)) {
   const int fd = openRetrying(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw StateFileError(path_ + ": " + systemText(errno));
   struct stat info{};
   const bool isDirectory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
   ::close(fd);
   if (isDirectory) throw StateFileError(path_ + ": " + systemText(EISDIR));
+  // A file that is refused gets nothing new beside it, not even a lock file.
+  if (check) check(read());
   if (!lockForWriting) return;
 
-  lockFd_ = openLockFile(path_);
-  if (lockFd_ < 0) throw StateFileError(path_ + ": cannot lock: " + systemText(errno));
+  const std::string lockPath = resolvedPath(path_) + ".lock";
+  lockFd_ = openLockFile(lockPath);
+  if (lockFd_ < 0) throw StateFileError(path_ + ": cannot create the lock file " + lockPath + ": " + systemText(errno));
   int locked;
   do {
     locked = ::flock(lockFd_, LOCK_EX | LOCK_NB);
@@ -119,10 +134,29 @@ StateFile::StateFile(std::string path, bool lockForWriting) : path_(std::move(pa
     if (errorCode == EWOULDBLOCK) throw StateFileError(path_ + ": in use by another program");
     throw StateFileError(path_ + ": cannot lock: " + systemText(errorCode));
   }
+  removeLeftoverTemporaries();
 }
 
 StateFile::~StateFile() {
   if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+// Only the holder of the lock may do this: another program's save in progress
+// owns a temporary file of the same pattern.
+void StateFile::removeLeftoverTemporaries() const {
+  const std::string target = resolvedPath(path_);
+  const std::string base = baseNameOf(target);
+  DIR* directory = ::opendir(directoryOf(target).c_str());
+  if (directory == nullptr) return;
+  const int directoryFd = ::dirfd(directory);
+  while (const dirent* entry = ::readdir(directory)) {
+    if (!isTemporaryName(entry->d_name, base)) continue;
+    struct stat info{};
+    if (::fstatat(directoryFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    // A leftover that cannot be removed costs disk space, not correctness.
+    ::unlinkat(directoryFd, entry->d_name, 0);
+  }
+  ::closedir(directory);
 }
 
 std::vector<std::uint8_t> StateFile::read() const {
@@ -149,72 +183,58 @@ std::vector<std::uint8_t> StateFile::read() const {
 
 void StateFile::write(const std::vector<std::uint8_t>& bytes) {
   if (lockFd_ < 0) throw StateFileError(path_ + ": opened for reading only");
-  const int failAt = std::exchange(failAt_, -1);
-  // A step asked to fail behaves as if its system call had failed.
-  auto injected = [&](SaveStep step) {
-    if (failAt != static_cast<int>(step)) return false;
-    errno = EIO;
-    return true;
-  };
-  auto failure = [&](SaveStep step, int errorCode) {
-    return StateFileError(path_ + ": cannot save (" + std::string(stepText(step)) + "): " + systemText(errorCode));
-  };
-
   const std::string target = resolvedPath(path_);
   // The rename would replace a file its owner made read-only; a save must
   // respect that as a plain write would.
   if (::access(target.c_str(), W_OK) != 0 && errno == EACCES) {
     throw StateFileError(path_ + ": cannot save: " + systemText(EACCES));
   }
-  TemporaryFile temporary;
+  struct stat original{};
+  if (::stat(target.c_str(), &original) != 0) {
+    throw StateFileError(path_ + ": cannot save (reading the file's mode): " + systemText(errno));
+  }
 
-  std::string name = target + ".tmp-XXXXXX";
-  const int fd = injected(SaveStep::CreateTemporary) ? -1 : ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) throw failure(SaveStep::CreateTemporary, errno);
+  TemporaryFile temporary;
+  auto failure = [&](std::string_view step, int errorCode) {
+    std::string message = path_ + ": cannot save (" + std::string(step) + "): " + systemText(errorCode);
+    return StateFileError(message + temporary.remove());
+  };
+
+  std::string name = target + std::string(kTemporaryInfix) + std::string(kTemporaryUniqueLength, 'X');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) throw failure("creating the temporary file", errno);
   temporary.name = name;
   temporary.fd = fd;
-  struct stat original{};
-  ::fchmod(fd, ::stat(target.c_str(), &original) == 0 ? (original.st_mode & 07777) : kNewFileMode);
+  // The new file takes the old one's permissions; one that cannot would widen
+  // or narrow who may read the pool's state.
+  if (::fchmod(fd, original.st_mode & 07777) != 0) throw failure("setting the temporary file's mode", errno);
 
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = injected(SaveStep::WriteTemporary) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw failure(SaveStep::WriteTemporary, errno);
-    if (n == 0) throw failure(SaveStep::WriteTemporary, ENOSPC);
+    if (n < 0) throw failure("writing the temporary file", errno);
+    if (n == 0) throw failure("writing the temporary file", ENOSPC);
     done += static_cast<std::size_t>(n);
   }
-  if (bytes.empty() && injected(SaveStep::WriteTemporary)) throw failure(SaveStep::WriteTemporary, errno);
-
-  if (injected(SaveStep::SyncTemporary) || ::fsync(fd) != 0) throw failure(SaveStep::SyncTemporary, errno);
+  if (::fsync(fd) != 0) throw failure("flushing the temporary file to disk", errno);
   // Some file systems report a lost write only at close.
-  if (temporary.closeFile() != 0) throw failure(SaveStep::SyncTemporary, errno);
-
-  // A second name for the old file, so that a save whose last step fails can
-  // put the old contents back instead of leaving an unconfirmed new file.
-  std::string backup = temporary.name + ".old";
-  if (::link(target.c_str(), backup.c_str()) != 0) backup.clear();
-  auto dropBackup = [&] {
-    if (!backup.empty()) ::unlink(backup.c_str());
-  };
-
-  if (injected(SaveStep::Rename) || ::rename(temporary.name.c_str(), target.c_str()) != 0) {
-    const int errorCode = errno;
-    dropBackup();
-    throw failure(SaveStep::Rename, errorCode);
-  }
+  if (temporary.closeFile() != 0) throw failure("closing the temporary file", errno);
+  if (::rename(temporary.name.c_str(), target.c_str()) != 0) throw failure("replacing the file", errno);
   temporary.name.clear();
 
+  // From here on the file holds the new bytes whatever happens.
   const std::string directory = directoryOf(target);
   const int directoryFd = openRetrying(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const bool directorySynced = directoryFd >= 0 && !injected(SaveStep::SyncDirectory) && ::fsync(directoryFd) == 0;
-  const int directoryError = errno;
-  if (directoryFd >= 0) ::close(directoryFd);
-  if (!directorySynced) {
-    if (!backup.empty() && ::rename(backup.c_str(), target.c_str()) != 0) dropBackup();
-    throw failure(SaveStep::SyncDirectory, directoryError);
+  int directoryError = directoryFd < 0 ? errno : 0;
+  if (directoryFd >= 0) {
+    if (::fsync(directoryFd) != 0) directoryError = errno;
+    ::close(directoryFd);
   }
-  dropBackup();
+  if (directoryError != 0) {
+    throw StateFileNotFlushed(path_ + ": saved, but the directory could not be flushed to disk: " +
+                              systemText(directoryError));
+  }
 }
 
 }  // namespace poolsheets::runtime

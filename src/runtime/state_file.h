@@ -1,45 +1,67 @@
 #pragma once
 // The shared state's file on disk: read whole, written back whole, atomically
-// and durably (temporary file in the same directory, fsync, rename, fsync of
-// the directory), under an exclusive lock held for as long as this object lives.
+// and durably (temporary file in the same directory with the file's own mode,
+// fsync, rename, fsync of the directory), under an exclusive lock held for as
+// long as this object lives.
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace poolsheets::runtime {
 
+// One line naming the file, the step and the system's reason.
 struct StateFileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The steps of a save, for fault injection in tests.
-enum class SaveStep { CreateTemporary, WriteTemporary, SyncTemporary, Rename, SyncDirectory };
+// The new bytes replaced the file, but the directory could not be flushed:
+// the file holds the new state now, yet a power cut may still bring back the
+// old one. Saving again is the remedy, as for any other failed save.
+struct StateFileNotFlushed : StateFileError {
+  using StateFileError::StateFileError;
+};
 
-class StateFile {
+// Where the program's state goes when it is saved.
+class StateStore {
  public:
+  virtual ~StateStore() = default;
+  virtual const std::string& path() const = 0;
+  // Replaces the stored bytes; throws StateFileError when it cannot.
+  virtual void write(const std::vector<std::uint8_t>& bytes) = 0;
+};
+
+class StateFile : public StateStore {
+ public:
+  // Looks at the file's bytes before anything is created beside it; throws
+  // to refuse the file.
+  using Check = std::function<void(const std::vector<std::uint8_t>&)>;
+
   // Opens and locks the file. Throws StateFileError (a one-line message naming
-  // the file) when it is missing, unreadable or locked by another program.
-  // With lockForWriting false only reading is allowed and no lock is taken.
-  explicit StateFile(std::string path, bool lockForWriting = true);
-  ~StateFile();
+  // the file) when it is missing, unreadable, locked by another program or
+  // when its lock file cannot be created; whatever `check` throws comes
+  // through unchanged, and then no lock file was made. With lockForWriting
+  // false only reading is allowed and no lock is taken. Temporary files that
+  // a killed save left behind are removed once the lock is held.
+  explicit StateFile(std::string path, bool lockForWriting = true, const Check& check = {});
+  ~StateFile() override;
   StateFile(const StateFile&) = delete;
   StateFile& operator=(const StateFile&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const override { return path_; }
   std::vector<std::uint8_t> read() const;
   // Replaces the file's contents. On failure throws StateFileError and leaves
-  // the old file as it was, with no temporary file behind.
-  void write(const std::vector<std::uint8_t>& bytes);
-
-  // Test hook: the next save fails at this step.
-  void failNextSaveAt(SaveStep step) { failAt_ = static_cast<int>(step); }
+  // the old file as it was, with no temporary file behind; StateFileNotFlushed
+  // when only the last step, flushing the directory, failed.
+  void write(const std::vector<std::uint8_t>& bytes) override;
 
  private:
+  void removeLeftoverTemporaries() const;
+
   std::string path_;
   int lockFd_ = -1;
-  int failAt_ = -1;
 };
 
 }  // namespace poolsheets::runtime

@@ -5,13 +5,14 @@
 // job) looks at the note and ends the program through TerminalStopped, which
 // main() turns into "write the state, give the terminal back, exit".
 
-#include <stdexcept>
+#include "runtime/errors.h"
 
 namespace poolsheets::runtime {
 
 // The terminal went away (hang-up, closed pane) or a stop signal arrived.
-struct TerminalStopped : std::runtime_error {
-  explicit TerminalStopped(int sig) : std::runtime_error("terminal stopped"), signal(sig) {}
+// Ends with 128 + the signal number.
+struct TerminalStopped : ProgramEnd {
+  explicit TerminalStopped(int sig) : ProgramEnd(128 + sig, "poolsheets: ended by " + signalText(sig)), signal(sig) {}
   int signal;  // the signal number (SIGHUP for a lost terminal)
 };
 

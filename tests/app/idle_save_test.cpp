@@ -6,6 +6,7 @@
 #include "runtime/state_file.h"
 #include "app/idle_save.h"
 #include "state/state_codec.h"
+#include "support/failing_store.h"
 #include "support/harness.h"
 
 namespace poolsheets {
@@ -24,7 +25,8 @@ struct IdleSaveTest : ::testing::Test {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(loaded.data()),
                                                 static_cast<std::streamsize>(loaded.size()));
     file = std::make_unique<runtime::StateFile>(path);
-    keeper = std::make_unique<StateKeeper>(*file, loaded);
+    store = std::make_unique<testing::FailingStateStore>(*file);
+    keeper = std::make_unique<StateKeeper>(*store, loaded);
     idle = std::make_unique<IdleSave>(h.program, *keeper);
     h.console.setIdleHook([this] { (*idle)(); });
     h.console.setKeyHook([this] { idle->keyArrived(); });
@@ -32,6 +34,7 @@ struct IdleSaveTest : ::testing::Test {
   ~IdleSaveTest() override {
     idle.reset();
     keeper.reset();
+    store.reset();
     file.reset();
     fs::remove_all(dir);
   }
@@ -43,6 +46,7 @@ struct IdleSaveTest : ::testing::Test {
   std::string path;
   std::vector<std::uint8_t> loaded;
   std::unique_ptr<runtime::StateFile> file;
+  std::unique_ptr<testing::FailingStateStore> store;
   std::unique_ptr<StateKeeper> keeper;
   std::unique_ptr<IdleSave> idle;
 };
@@ -65,7 +69,7 @@ TEST_F(IdleSaveTest, AFailedSaveIsToldUntilTheNextKeyWhichIsNotSwallowed) {
   const auto attrBefore = h.attrAt(25, 2);
 
   h.state.control(cv::currentWeek) = 9;
-  file->failNextSaveAt(runtime::SaveStep::Rename);
+  store->failNextSaves();
   std::string rowAtTheWait;
   h.console.setKeyHook([&] {
     rowAtTheWait = h.row(25);
@@ -95,7 +99,7 @@ TEST_F(IdleSaveTest, AnUnwritableFileIsToldAfterEveryChangeAndOnlyThen) {
     idle->keyArrived();
   });
   const auto waitWithFailingFile = [&] {
-    file->failNextSaveAt(runtime::SaveStep::CreateTemporary);
+    store->failNextSaves();
     h.type("k");
     h.console.waitKey();
   };
@@ -123,7 +127,7 @@ TEST_F(IdleSaveTest, WorkingSpaceAloneIsNotWrittenButTravelsWithTheNextSave) {
   h.state.fieldRequest.fieldText = "TYPED";
   h.state.keyFlags.enterPressed = -1;
   h.state.promptStatusSave.characters[3] = "X";
-  file->failNextSaveAt(runtime::SaveStep::CreateTemporary);  // any save would fail loudly
+  store->failNextSaves();  // any save would fail loudly
   h.type("xy");
   EXPECT_EQ(h.console.waitKey(), runtime::Key::character('x'));
   EXPECT_EQ(fs::last_write_time(path), before);
@@ -139,7 +143,7 @@ TEST_F(IdleSaveTest, WorkingSpaceAloneIsNotWrittenButTravelsWithTheNextSave) {
 
 TEST_F(IdleSaveTest, TheNoticeIsCentredInReverseColours) {
   h.state.control(cv::currentWeek) = 9;
-  file->failNextSaveAt(runtime::SaveStep::WriteTemporary);
+  store->failNextSaves();
   // No key at all: the script ends while the notice waits, so it is still on row 25.
   EXPECT_THROW(h.console.waitKey(), runtime::KeyScriptEnded);
   const std::string message = std::string(4, '\x10') + " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE " + std::string(4, '\x11');

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "state/state_codec.h"
+#include "support/failing_store.h"
 #include "support/harness.h"
 
 namespace poolsheets {
@@ -41,38 +42,39 @@ class StateKeeperTest : public ::testing::Test {
   Bytes loaded_;
 };
 
-// An armed save failure that does not fire proves that no save was tried.
 TEST_F(StateKeeperTest, AnUnchangedStateIsNotWritten) {
   runtime::StateFile file(path_);
-  StateKeeper keeper(file, file.read());
-  file.failNextSaveAt(runtime::SaveStep::CreateTemporary);
+  testing::FailingStateStore store(file);
+  StateKeeper keeper(store, file.read());
   EXPECT_NO_THROW(keeper.save(decodeState(loaded_)));
   EXPECT_TRUE(keeper.saveIfChanged(state_));
+  EXPECT_EQ(store.savesTried(), 0);
   EXPECT_EQ(onDisk(), loaded_);
 }
 
 TEST_F(StateKeeperTest, AChangeIsWrittenOnceAndOnlyOnce) {
   runtime::StateFile file(path_);
-  StateKeeper keeper(file, file.read());
+  testing::FailingStateStore store(file);
+  StateKeeper keeper(store, file.read());
   state_.control(cv::paperSize) = 2;
   keeper.save(state_);
   EXPECT_EQ(onDisk(), encodeState(state_));
   EXPECT_EQ(keeper.bytesOnDisk(), encodeState(state_));
 
-  file.failNextSaveAt(runtime::SaveStep::CreateTemporary);
   EXPECT_NO_THROW(keeper.save(state_));
+  EXPECT_EQ(store.savesTried(), 1);
 }
 
 TEST_F(StateKeeperTest, AFailedWriteIsReportedAndTriedAgainNextTime) {
   runtime::StateFile file(path_);
-  StateKeeper keeper(file, file.read());
+  testing::FailingStateStore store(file);
+  StateKeeper keeper(store, file.read());
   state_.sharedTexts[text::reportTitle] = "OFFICE POOL";
 
-  file.failNextSaveAt(runtime::SaveStep::Rename);
+  store.failNextSaves(2);
   EXPECT_THROW(keeper.save(state_), runtime::StateFileError);
   EXPECT_EQ(onDisk(), loaded_);
 
-  file.failNextSaveAt(runtime::SaveStep::WriteTemporary);
   EXPECT_FALSE(keeper.saveIfChanged(state_));
   EXPECT_EQ(onDisk(), loaded_);
 

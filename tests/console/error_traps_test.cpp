@@ -88,6 +88,8 @@ void checkHandled(const Handled& m) {
       ADD_FAILURE() << "the program went on";
     } catch (const runtime::ProgramEnd& end) {
       EXPECT_EQ(end.exitStatus, 1);
+      // What the screen said stays on standard error once the terminal is back.
+      EXPECT_EQ(end.reason(), runtime::standardReport({m.number, m.device, "system words"}));
     }
   }
   EXPECT_EQ(f.h.terminal.keysLeft(), 0u);
@@ -249,10 +251,11 @@ TEST(MissingFileScreen, NamesTheDatabaseFileAndEndsAfterAKey) {
     TrapFixture f;
     f.h.state.dataFileName = c.dataFileName;
     try {
-      showMissingFileScreen(f.h.program);
+      showMissingFileScreen(f.h.program, {53, "/opt/pool/ZOV", "No such file or directory"});
       ADD_FAILURE() << "the program went on";
     } catch (const runtime::ProgramEnd& end) {
       EXPECT_EQ(end.exitStatus, 1);
+      EXPECT_EQ(end.reason(), "poolsheets: error 53 (File not found) on /opt/pool/ZOV: No such file or directory");
     }
     ASSERT_EQ(f.shots.size(), 1u);
     expectMissingFileScreen(f.shots[0], c.row9);

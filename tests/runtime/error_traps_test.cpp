@@ -113,3 +113,25 @@ TEST(ErrorTraps, ATrapMayArmAnotherForTheNextFailure) {
 
 }  // namespace
 }  // namespace poolsheets::runtime
+
+namespace poolsheets::runtime {
+namespace {
+
+// A message that names a path typed by the user must not be able to drive
+// the terminal it is shown on.
+TEST(VisibleText, ControlBytesAreShownEscaped) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"pool.state", "pool.state"},
+      {"x\x1b]0;T\a.state", "x\\e]0;T\\x07.state"},
+      {std::string("a\0b\r\n\x7f", 6), "a\\x00b\\x0D\\x0A\\x7F"},
+      {"caf\xc3\xa9 \xc2\x9b" "2J", "caf\xc3\xa9 \\xC2\\x9B2J"},  // UTF-8 kept, the C1 CSI escaped
+  };
+  for (const auto& c : cases) EXPECT_EQ(visibleText(c.text), c.shown);
+}
+
+}  // namespace
+}  // namespace poolsheets::runtime

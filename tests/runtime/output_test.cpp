@@ -264,6 +264,34 @@ TEST_F(SystemOutputTest, SpoolerThatStopsReadingIsADeviceError) {
   EXPECT_EQ(outcome.numbers, std::vector<int>{error::DeviceIoError});
 }
 
+// Whatever its exit status says, a spooler that ended before reading the
+// whole report lost the rest: found at close when the rest fitted in the
+// pipe, during the write when it did not.
+TEST_F(SystemOutputTest, SpoolerThatEndsBeforeTakingEveryByteIsADeviceError) {
+  struct Case {
+    std::size_t reportSize;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {8665, "5665 bytes not taken (exit status 0)"},
+      {500'000, "ended before it took the whole report (exit status 0)"},
+  };
+  const std::string script = dir / "partial.sh";
+  const std::string out = dir / "partial.out";
+  writeFile(script, "#!/bin/sh\nhead -c 3000 > \"$1\"\nexit 0\n");
+  chmod(script.c_str(), 0755);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reportSize);
+    ScriptedTrap trap;
+    const std::string report = numberedBytes(c.reportSize);
+    const auto outcome = printToLpt1("|" + script + " " + out, report, trap);
+    ASSERT_TRUE(outcome.unhandled.has_value());
+    EXPECT_EQ(outcome.numbers, std::vector<int>{error::DeviceIoError});
+    EXPECT_NE(outcome.unhandled->systemMessage.find(c.expected), std::string::npos) << outcome.unhandled->systemMessage;
+    EXPECT_EQ(fileContents(out), report.substr(0, 3000));
+  }
+}
+
 TEST_F(SystemOutputTest, FailingSpoolerIsReportedAtClose) {
   const std::string script = dir / "fail.sh";
   writeFile(script, "#!/bin/sh\ncat > /dev/null\nexit 3\n");

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "runtime/process.h"
 #include "runtime/scripted_trap.h"
@@ -43,27 +45,54 @@ TEST_F(StateFileTest, ReadsWhatWasWrittenWholeAndKeepsThePermissions) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"pool.state", "pool.state.lock"}));
 }
 
-TEST_F(StateFileTest, AFailedSaveAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
-  const std::vector<SaveStep> steps = {SaveStep::CreateTemporary, SaveStep::WriteTemporary, SaveStep::SyncTemporary,
-                                       SaveStep::Rename, SaveStep::SyncDirectory};
-  StateFile file(path);
-  for (SaveStep step : steps) {
-    SCOPED_TRACE(static_cast<int>(step));
-    file.failNextSaveAt(step);
-    try {
-      file.write(bytesOf("POOLSTAT new contents that are longer"));
-      ADD_FAILURE() << "the save did not fail";
-    } catch (const StateFileError& e) {
-      const std::string message = e.what();
-      EXPECT_EQ(message.find('\n'), std::string::npos);
-      EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << message;
-    }
-    EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"pool.state", "pool.state.lock"}));
+// A save killed between creating its temporary file and the rename leaves
+// that file behind; the next program to hold the lock clears it away, and
+// only what matches the save's own pattern.
+TEST_F(StateFileTest, TemporaryFilesOfAKilledSaveGoAtTheNextLockedStart) {
+  for (const char* name : {"pool.state.tmp-a1B2c3", "pool.state.tmp-Zz9yX8.old"}) writeFile(dir / name, "POOLSTAT half");
+  for (const char* name : {"pool.state.tmp-short", "pool.state.tmp-a1B2c3.bak", "other.state.tmp-a1B2c3", "notes"}) {
+    writeFile(dir / name, "kept");
   }
-  // The failure was for one save only.
-  file.write(bytesOf("POOLSTAT saved"));
-  EXPECT_EQ(fileContents(path), "POOLSTAT saved");
+  ASSERT_EQ(mkdir((dir / "pool.state.tmp-dir123").c_str(), 0755), 0);
+  const std::vector<std::string> kept = {"notes", "other.state.tmp-a1B2c3", "pool.state", "pool.state.tmp-a1B2c3.bak",
+                                         "pool.state.tmp-dir123", "pool.state.tmp-short"};
+  {
+    // Reading alone holds no lock, so it must not touch another program's save.
+    StateFile reader(path, false);
+    EXPECT_EQ(dir.names().size(), kept.size() + 2);
+  }
+  StateFile file(path);
+  std::vector<std::string> expected = kept;
+  expected.push_back("pool.state.lock");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.names(), expected);
+  EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
+}
+
+// Nothing new beside a file that the caller refuses on its contents.
+TEST_F(StateFileTest, ARefusedFileGetsNoLockFile) {
+  const auto refuse = [](const std::vector<std::uint8_t>& bytes) {
+    if (bytes != bytesOf("POOLSTAT good")) throw std::invalid_argument("not a state file");
+  };
+  EXPECT_THROW(StateFile(path, true, refuse), std::invalid_argument);
+  EXPECT_EQ(dir.names(), std::vector<std::string>{"pool.state"});
+  writeFile(path, "POOLSTAT good");
+  StateFile file(path, true, refuse);
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"pool.state", "pool.state.lock"}));
+}
+
+// A lock file that cannot be made is a refusal with the reason, never a lock
+// on something else that a second program would not see.
+TEST_F(StateFileTest, ALockFileThatCannotBeCreatedRefusesTheFile) {
+  ASSERT_EQ(symlink("no-such-folder/pool.state.lock", (dir / "pool.state.lock").c_str()), 0);
+  try {
+    StateFile file(path);
+    FAIL() << "locked without a lock file";
+  } catch (const StateFileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              path + ": cannot create the lock file " + path + ".lock: No such file or directory");
+  }
+  EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
 }
 
 TEST_F(StateFileTest, AReadOnlyFileIsNotReplaced) {
@@ -74,8 +103,9 @@ TEST_F(StateFileTest, AReadOnlyFileIsNotReplaced) {
   EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
 }
 
-TEST_F(StateFileTest, AFileInAReadOnlyDirectoryOpensLocksAndRefusesOnlyTheSave) {
+TEST_F(StateFileTest, AFileInAReadOnlyDirectoryLocksThroughAnExistingLockFileAndRefusesOnlyTheSave) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  { StateFile first(path); }  // leaves the lock file, as every earlier start did
   chmod(dir.path().c_str(), 0555);
   {
     StateFile file(path);
@@ -85,7 +115,7 @@ TEST_F(StateFileTest, AFileInAReadOnlyDirectoryOpensLocksAndRefusesOnlyTheSave) 
   }
   chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
-  EXPECT_EQ(dir.names(), std::vector<std::string>{"pool.state"});
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"pool.state", "pool.state.lock"}));
 }
 
 TEST_F(StateFileTest, OneProgramAtATime) {

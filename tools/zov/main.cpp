@@ -5,9 +5,11 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/console.h"
 #include "runtime/curses_terminal.h"
+#include "runtime/errors.h"
 #include "runtime/process.h"
 #include "runtime/state_file.h"
 #include "state/state_codec.h"
@@ -33,9 +35,34 @@ Exit status: 0 after ESC, 2 when the command line or the file is refused,
 128 + the signal number after a signal.
 )";
 
+// Every ending but a plain ESC says why, in one line; control bytes of a path
+// typed on the command line are shown escaped, never sent to the terminal.
 int refuse(int status, const std::string& message) {
-  std::cerr << "ZOV: " << message << "\n";
+  std::cerr << runtime::visibleText("ZOV: " + message) << "\n";
   return status;
+}
+
+// The state, or the refusal with its exit status: 2 a file that is not a
+// state file, 3 a state that is not set up.
+struct Refusal {
+  int status;
+  std::string message;
+};
+
+SharedState usableState(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  SharedState state;
+  try {
+    state = decodeState(bytes);
+  } catch (const StateFormatError& e) {
+    // The codec's message names the element and the byte offset already.
+    throw Refusal{2, path + ": not a usable state file: " + e.what()};
+  }
+  // poolsheets would end at once on such a state; say so before it is chosen.
+  if (state.stateReady != kSet) {
+    throw Refusal{3, path + ": the shared state is not set up (stateReady is " + std::to_string(state.stateReady) +
+                         ", not -1)"};
+  }
+  return state;
 }
 
 }  // namespace
@@ -58,19 +85,15 @@ int main(int argc, char** argv) {
   // Everything about the file is settled before the terminal is touched.
   std::optional<runtime::StateFile> file;
   SharedState state;
+  // A refused file gets no lock file beside it.
   try {
-    file.emplace(path, true);
-    state = decodeState(file->read());
+    file.emplace(path, true, [&path](const std::vector<std::uint8_t>& bytes) { usableState(path, bytes); });
+    state = usableState(path, file->read());
   } catch (const runtime::StateFileError& e) {
     return refuse(2, e.what());
-  } catch (const StateFormatError& e) {
-    // The codec's message names the element and the byte offset already.
-    return refuse(2, path + ": not a usable state file: " + e.what());
+  } catch (const Refusal& refusal) {
+    return refuse(refusal.status, refusal.message);
   }
-  // poolsheets would end at once on such a state; say so before it is chosen.
-  if (state.stateReady != kSet)
-    return refuse(3, path + ": the shared state is not set up (stateReady is " + std::to_string(state.stateReady) +
-                         ", not -1)");
 
   try {
     runtime::CursesTerminal::installSignalHandlers();
@@ -93,7 +116,7 @@ int main(int argc, char** argv) {
       return status;
     } catch (const runtime::TerminalStopped& e) {
       terminal.restore();
-      return 128 + e.signal;
+      return refuse(128 + e.signal, "ended by " + runtime::signalText(e.signal));
     }
   } catch (const std::exception& e) {
     return refuse(1, e.what());
