@@ -294,7 +294,7 @@ void OptionsScreen::startRun() {
 
   PrintingTrapScope trapScope(program_);
   ReportOutput out(program_);
-  out.openReport(pickSheetFileName(layout_));
+  out.openReport(pickSheetFileName(layout_), resultSheets() ? "Game Result Sheets" : "Pick Sheets");
   out.setUnlimitedWidth();
 
   setReverseColours(program_);
