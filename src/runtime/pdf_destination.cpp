@@ -42,7 +42,14 @@ class PdfFileChannel : public OutputChannel {
       : traps_(traps), job_(std::move(job)), directory_(std::move(directory)) {
     if (directory_.empty()) directory_ = ".";
     while (auto errorCode = createTemporary()) fail(*errorCode, directory_);
-    rendering_ = renderer(job_, [this](std::string_view bytes) { send(bytes); });
+    try {
+      rendering_ = renderer(job_, [this](std::string_view bytes) { send(bytes); });
+    } catch (...) {
+      ::close(fd_);
+      fd_ = -1;
+      ::unlink(temporary_.c_str());
+      throw;
+    }
   }
 
   ~PdfFileChannel() override {
@@ -81,8 +88,6 @@ class PdfFileChannel : public OutputChannel {
       ::close(dir);
     }
   }
-
-  const std::string& published() const { return published_; }
 
  private:
   void fail(int errorCode, const std::string& path) {
@@ -125,7 +130,6 @@ class PdfFileChannel : public OutputChannel {
     for (int sequence = 1; sequence < 10000; ++sequence) {
       const std::string target = directory_ + "/" + pdfFileName(job_.title, local, sequence);
       if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        published_ = target;
         return std::nullopt;
       }
       int errorCode = errno;
@@ -133,7 +137,6 @@ class PdfFileChannel : public OutputChannel {
         // A file system without no-replace renames: a hard link never replaces either.
         if (::link(temporary_.c_str(), target.c_str()) == 0) {
           ::unlink(temporary_.c_str());
-          published_ = target;
           return std::nullopt;
         }
         errorCode = errno;
@@ -147,7 +150,6 @@ class PdfFileChannel : public OutputChannel {
   PrintJob job_;
   std::string directory_;
   std::string temporary_;
-  std::string published_;
   std::unique_ptr<PdfRendering> rendering_;
   int fd_ = -1;
   bool quiet_ = false;
