@@ -23,6 +23,7 @@
 #include "state/program.h"
 #include "state/shared_state.h"
 #include "app/idle_save.h"
+#include "paper/pdf_rendering.h"
 #include "app/start_up.h"
 #include "state/state_codec.h"
 #include "app/state_keeper.h"
@@ -89,6 +90,7 @@ runtime::ProgramEnd runMenus(const std::string& path, SharedState& state, StateK
     runtime::Console console(*terminal);
     runtime::ErrorTraps traps;
     runtime::SystemOutputDevices devices(traps);
+    devices.setPdfRenderer(paper::makePdfRendering);
     runtime::SystemClock clock;
     runtime::CursesTerminal& term = *terminal;
     runtime::SystemProcess process([&term] { term.restore(); });

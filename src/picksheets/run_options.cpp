@@ -289,7 +289,7 @@ void OptionsScreen::startRun() {
   PrintingErrorTrap printingTrap(program_);
   ArmedTrap armed(program_.rt.traps, printingTrap);
   ReportOutput out(program_);
-  out.openReport(pickSheetFileName(layout_));
+  out.openReport(pickSheetFileName(layout_), resultSheets() ? "Game Result Sheets" : "Pick Sheets");
   out.setUnlimitedWidth();
 
   // The blank belongs to the start strings here: the sheets' first line

@@ -115,7 +115,7 @@ class LabelRun {
       : state_(program.state), out_(program), margins_(labelMargins(program.state.control(cv::labelLines))) {}
 
   void print(const std::vector<std::string>& keys) {
-    out_.openReport(kReportFile);
+    out_.openReport(kReportFile, "Player Labels");
     out_.announcePrinting();
 
     bool cancelled = false;

@@ -106,7 +106,7 @@ class PlayerListReport {
   explicit PlayerListReport(Program& program) : program_(program), state_(program.state), out_(program) {}
 
   void print(const std::vector<std::string>& keys) {
-    out_.openReport(kReportFile);
+    out_.openReport(kReportFile, "Player List");
     out_.announcePrinting();
     out_.sendPageSetup();
     out_.lineLimit = pageLimit(program_.pageLength);

@@ -26,11 +26,11 @@ ReportOutput::ReportOutput(Program& program) : program_(program) {}
 // be entered again.
 ReportOutput::~ReportOutput() = default;
 
-void ReportOutput::openReport(std::string_view fileName) {
+void ReportOutput::openReport(std::string_view fileName, std::string_view title) {
   const SharedState& state = program_.state;
   if (state.control(cv::reportToFile) == 0) {
     destination_ = state.printerString(ps::printerDevice);
-    channel_ = program_.rt.devices.openPrinter(destination_);
+    channel_ = program_.rt.devices.openPrinter(runtime::PrintJob{destination_, std::string(title), state.printerType});
   } else {
     destination_ = state.sharedTexts[text::reportDirectory] + std::string(fileName);
     channel_ = program_.rt.devices.openReportFile(destination_);

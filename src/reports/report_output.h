@@ -20,7 +20,8 @@ class ReportOutput {
 
   // The printer destination when reportToFile (control value 44) is 0,
   // otherwise reportDirectory followed by the file name, emptied if it exists.
-  void openReport(std::string_view fileName);
+  // The title names the printer job (a queue's job, a PDF's title).
+  void openReport(std::string_view fileName, std::string_view title = {});
   // No automatic line breaks (line width 255).
   void setUnlimitedWidth();
   // The reports' start: row 25 cleared, showPrinterAttention, startOfReport

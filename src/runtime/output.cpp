@@ -1,5 +1,6 @@
 #include "runtime/output.h"
 
+#include "runtime/print_destinations.h"
 #include "runtime/stop_signal.h"
 
 #include <fcntl.h>
@@ -489,12 +490,15 @@ SystemOutputDevices::SystemOutputDevices(ErrorTraps& traps) : traps_(traps) {
   ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-std::unique_ptr<OutputChannel> SystemOutputDevices::openPrinter(const std::string& deviceName) {
+std::unique_ptr<OutputChannel> SystemOutputDevices::openPrinter(const PrintJob& job) {
+  const std::string& deviceName = job.deviceName;
   int port;
   while ((port = printerPortNumber(deviceName)) == 0) {
     traps_.raise(RuntimeError{error::BadFileName, deviceName, "not a printer port"});
   }
-  return std::make_unique<PrinterChannel>(traps_, deviceName, printerDestination(port), printerTimeout_);
+  const std::string destination = printerDestination(port);
+  if (auto channel = openPrinterDestination(traps_, job, destination, pdfRenderer_, printerTimeout_)) return channel;
+  return std::make_unique<PrinterChannel>(traps_, deviceName, destination, printerTimeout_);
 }
 
 std::unique_ptr<OutputChannel> SystemOutputDevices::openReportFile(const std::string& path) {

@@ -9,43 +9,45 @@
 #include <string_view>
 
 #include "runtime/errors.h"
+#include "runtime/output_channel.h"
+#include "runtime/print_job.h"
 
 namespace poolsheets::runtime {
-
-class OutputChannel {
- public:
-  virtual ~OutputChannel() = default;
-  // Returns when every byte was taken (after any retries the trap asked for).
-  virtual void write(std::string_view bytes) = 0;
-  // Flushes what is buffered and closes; failures go to the trap as for write.
-  virtual void close() = 0;
-};
 
 class OutputDevices {
  public:
   virtual ~OutputDevices() = default;
-  // "LPT1:" or "LPT2:"; failures to open go to the trap (and are retried).
-  virtual std::unique_ptr<OutputChannel> openPrinter(const std::string& deviceName) = 0;
+  // The job's port, "LPT1:" or "LPT2:"; failures to open go to the trap (and are retried).
+  virtual std::unique_ptr<OutputChannel> openPrinter(const PrintJob& job) = 0;
+  // A job known only by its port.
+  std::unique_ptr<OutputChannel> openPrinter(const std::string& deviceName) {
+    return openPrinter(PrintJob{deviceName, {}, 0});
+  }
   // Creates or empties the file; failures go to the trap.
   virtual std::unique_ptr<OutputChannel> openReportFile(const std::string& path) = 0;
 };
 
 // The real destinations: POOL_LPT1 / POOL_LPT2 name a device path, a file
-// (appended to) or "|command args" (a spooler, run without a shell); unset,
-// LPT1: is /dev/lp0 and LPT2: /dev/lp1. Report files are written through a
-// 64 KiB buffer.
+// (appended to), "|command args" (a spooler, run without a shell), "pdf:DIR"
+// (a new PDF file per report), "cups:QUEUE" or "cups-raw:QUEUE" (a CUPS job
+// per report); unset, LPT1: is /dev/lp0 and LPT2: /dev/lp1. Report files are
+// written through a 64 KiB buffer.
 class SystemOutputDevices : public OutputDevices {
  public:
   explicit SystemOutputDevices(ErrorTraps& traps);
-  std::unique_ptr<OutputChannel> openPrinter(const std::string& deviceName) override;
+  using OutputDevices::openPrinter;
+  std::unique_ptr<OutputChannel> openPrinter(const PrintJob& job) override;
   std::unique_ptr<OutputChannel> openReportFile(const std::string& path) override;
 
   // Seconds without progress before a printer write is a device timeout.
   void setPrinterTimeout(int seconds) { printerTimeout_ = seconds; }
+  // How "pdf:" and "cups:" destinations make PDF; without one they refuse.
+  void setPdfRenderer(PdfRenderer renderer) { pdfRenderer_ = std::move(renderer); }
 
  private:
   ErrorTraps& traps_;
   int printerTimeout_ = 30;
+  PdfRenderer pdfRenderer_;
 };
 
 }  // namespace poolsheets::runtime

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "paper/paper_support.h"
+#include "paper/private_cups.h"
 
 namespace poolsheets::paper {
 namespace {
@@ -137,55 +138,8 @@ TEST(Poolprint, AnswersHelpVersionAndAQueueListWithoutAServer) {
   EXPECT_NE(std::string::npos, queues.err.find("CUPS")) << queues.err;
 }
 
-// A CUPS server of the test's own: its configuration, spool and logs in a
-// scratch folder, listening on a Unix socket there, stopped at the end.
-class PrivateCupsServer {
- public:
-  PrivateCupsServer() {
-    ::chmod(dir_.path.c_str(), 0755);  // cupsd's helpers run as another user
-    for (const char* sub : {"spool", "cache", "state", "log", "tmp"}) fs::create_directories(dir_.path + "/" + sub);
-    const std::string& d = dir_.path;
-    writeFile(d + "/cups-files.conf", "ServerRoot " + d + "\nRequestRoot " + d + "/spool\nStateDir " + d +
-                                          "/state\nCacheDir " + d + "/cache\nTempDir " + d + "/tmp\nAccessLog " + d +
-                                          "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d +
-                                          "/log/page_log\nPrintcap " + d + "/printcap\nFileDevice Yes\n");
-    writeFile(d + "/cupsd.conf", "Listen " + socket() +
-                                     "\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
-                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-    writeFile(d + "/file.ppd",
-              "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-              "*LanguageEncoding: ISOLatin1\n*PCFileName: \"FILE.PPD\"\n*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n"
-              "*ModelName: \"File\"\n*ShortNickName: \"File\"\n*NickName: \"File\"\n*PSVersion: \"(3010.000) 0\"\n"
-              "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n"
-              "*Throughput: \"1\"\n*TTRasterizer: Type42\n*cupsFilter: \"*/* 0 -\"\n");
-    const CommandResult started = runCommand("cupsd -f -c " + quote(d + "/cupsd.conf") + " -s " +
-                                             quote(d + "/cups-files.conf") + " </dev/null >/dev/null 2>&1 & echo $!");
-    pid_ = std::atoi(started.out.c_str());
-    for (int i = 0; i < 100 && !running(); ++i) ::usleep(50'000);
-  }
-  ~PrivateCupsServer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i) ::usleep(50'000);
-    }
-  }
-  PrivateCupsServer(const PrivateCupsServer&) = delete;
-  PrivateCupsServer& operator=(const PrivateCupsServer&) = delete;
-
-  std::string socket() const { return dir_.path + "/cups.sock"; }
-  bool running() const {
-    return runCommand("lpstat -h " + quote(socket()) + " -r").out.find("is running") != std::string::npos;
-  }
-  std::string ppd() const { return dir_.path + "/file.ppd"; }
-
- private:
-  ScratchDir dir_;
-  pid_t pid_ = 0;
-};
-
 TEST(Poolprint, ListsTheQueuesOfTheServerWithTheirState) {
-  if (runCommand("command -v cupsd lpadmin cupsdisable").status != 0) GTEST_SKIP() << "no cupsd or cups-client";
+  if (!PrivateCupsServer::available()) GTEST_SKIP() << "no cupsd or cups-client";
   PrivateCupsServer server;
   ASSERT_TRUE(server.running());
   for (const char* queue : {"office", "back-room"}) {

@@ -48,6 +48,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"PlayerNumber", "3", "list_number_order.txt"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// A CUPS queue names the job after the report, and the renderer reads the
+// printer type's language.
+TEST(PlayerList, NamesItsPrinterJob) {
+  ListRun run(2);
+  testing::addSamplePlayers(run.h.state);
+  run.print("1");
+  ASSERT_EQ(1u, run.h.devices.printJobs.size());
+  EXPECT_EQ("LPT1:", run.h.devices.printJobs[0].deviceName);
+  EXPECT_EQ("Player List", run.h.devices.printJobs[0].title);
+  EXPECT_EQ(2, run.h.devices.printJobs[0].printerType);
+}
+
 TEST(PlayerList, StoresTheOrderAndRefusesOthersWithTheTone) {
   ListRun run;
   testing::addSamplePlayers(run.h.state);

@@ -33,8 +33,10 @@ class MemoryChannel : public OutputChannel {
   std::string name_;
 };
 
-std::unique_ptr<OutputChannel> MemoryOutputDevices::openPrinter(const std::string& deviceName) {
+std::unique_ptr<OutputChannel> MemoryOutputDevices::openPrinter(const PrintJob& job) {
+  const std::string& deviceName = job.deviceName;
   opened.push_back(deviceName);
+  printJobs.push_back(job);
   contents_[deviceName];  // a printer keeps what it printed before
   return std::make_unique<MemoryChannel>(*this, deviceName);
 }

@@ -16,13 +16,16 @@ namespace poolsheets::runtime {
 class MemoryOutputDevices : public OutputDevices {
  public:
   explicit MemoryOutputDevices(ErrorTraps& traps) : traps_(traps) {}
-  std::unique_ptr<OutputChannel> openPrinter(const std::string& deviceName) override;
+  using OutputDevices::openPrinter;
+  std::unique_ptr<OutputChannel> openPrinter(const PrintJob& job) override;
   std::unique_ptr<OutputChannel> openReportFile(const std::string& path) override;
 
   // The bytes written to a destination ("" when none).
   std::string contents(const std::string& name) const;
   // Destinations opened so far, in order.
   std::vector<std::string> opened;
+  // Printer jobs opened so far, in order.
+  std::vector<PrintJob> printJobs;
   // Queue a failure for a destination: the next write attempt to it takes
   // `taken` bytes, then fails with `errorNumber`. Queued failures are used one
   // per attempt, a retry included, so a fault can persist over retries.

@@ -1,0 +1,185 @@
+#include "runtime/pdf_destination.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+namespace poolsheets::runtime {
+
+namespace {
+
+// A PDF folder fails as a printer would: a missing folder is a printer that
+// is not there, a full disk is out of paper.
+int failureNumber(int errorCode) {
+  switch (errorCode) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENODEV:
+    case ENXIO:
+    case EIO:
+      return error::DeviceFault;
+    case ENOSPC:
+    case EDQUOT:
+      return error::OutOfPaper;
+    default:
+      return error::DeviceIoError;
+  }
+}
+
+// Thrown from the byte sink when the channel is being dropped without close:
+// the trap must not be asked then.
+struct Abandoned {};
+
+class PdfFileChannel : public OutputChannel {
+ public:
+  PdfFileChannel(ErrorTraps& traps, PrintJob job, std::string directory, const PdfRenderer& renderer)
+      : traps_(traps), job_(std::move(job)), directory_(std::move(directory)) {
+    if (directory_.empty()) directory_ = ".";
+    while (auto errorCode = createTemporary()) fail(*errorCode, directory_);
+    try {
+      rendering_ = renderer(job_, [this](std::string_view bytes) { send(bytes); });
+    } catch (...) {
+      ::close(fd_);
+      fd_ = -1;
+      ::unlink(temporary_.c_str());
+      throw;
+    }
+  }
+
+  ~PdfFileChannel() override {
+    if (fd_ < 0) return;
+    // Left without close() (the program is ending): what was printed is kept,
+    // as on paper, if it can be finished without asking anyone.
+    quiet_ = true;
+    try {
+      rendering_->finish();
+      if (::fsync(fd_) != 0) throw Abandoned{};
+      ::close(fd_);
+      fd_ = -1;
+      if (publish()) throw Abandoned{};
+    } catch (...) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = -1;
+      ::unlink(temporary_.c_str());
+    }
+  }
+
+  void write(std::string_view bytes) override { rendering_->feed(bytes); }
+
+  void close() override {
+    if (fd_ < 0) return;
+    rendering_->finish();
+    while (::fsync(fd_) != 0) {
+      if (errno != EINTR) fail(errno, temporary_);
+    }
+    ::close(fd_);
+    fd_ = -1;
+    while (auto errorCode = publish()) fail(*errorCode, directory_);
+    // The new name must survive a crash as well as the contents.
+    const int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
+
+ private:
+  void fail(int errorCode, const std::string& path) {
+    if (quiet_) throw Abandoned{};
+    traps_.raise(RuntimeError{failureNumber(errorCode), job_.deviceName, path + ": " + std::strerror(errorCode)});
+  }
+
+  std::optional<int> createTemporary() {
+    std::string pattern = directory_ + "/.poolsheets-XXXXXX.part";
+    const int fd = ::mkostemps(pattern.data(), 5, O_CLOEXEC);
+    if (fd < 0) return errno;
+    // mkstemp's private mode would keep the PDF from whoever else reads the folder.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    fd_ = fd;
+    temporary_ = pattern;
+    return std::nullopt;
+  }
+
+  // A retry writes from the first byte the file did not take.
+  void send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        continue;
+      }
+      const int errorCode = n == 0 ? ENOSPC : errno;
+      if (errorCode == EINTR) continue;
+      fail(errorCode, temporary_);
+    }
+  }
+
+  // Gives the finished file its name; a name already taken moves on to the next sequence number.
+  std::optional<int> publish() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    for (int sequence = 1; sequence < 10000; ++sequence) {
+      const std::string target = directory_ + "/" + pdfFileName(job_.title, local, sequence);
+      if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        return std::nullopt;
+      }
+      int errorCode = errno;
+      if (errorCode == EINVAL || errorCode == ENOSYS) {
+        // A file system without no-replace renames: a hard link never replaces either.
+        if (::link(temporary_.c_str(), target.c_str()) == 0) {
+          ::unlink(temporary_.c_str());
+          return std::nullopt;
+        }
+        errorCode = errno;
+      }
+      if (errorCode != EEXIST) return errorCode;
+    }
+    return EEXIST;
+  }
+
+  ErrorTraps& traps_;
+  PrintJob job_;
+  std::string directory_;
+  std::string temporary_;
+  std::unique_ptr<PdfRendering> rendering_;
+  int fd_ = -1;
+  bool quiet_ = false;
+};
+
+}  // namespace
+
+std::string pdfFileName(const std::string& title, const std::tm& when, int sequence) {
+  std::string name;
+  for (char c : title) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) && u < 0x80) {
+      name += static_cast<char>(std::tolower(u));
+    } else if (!name.empty() && name.back() != '-') {
+      name += '-';
+    }
+  }
+  while (!name.empty() && name.back() == '-') name.pop_back();
+  if (name.empty()) name = "report";
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &when);
+  return name + "-" + stamp + "-" + std::to_string(sequence) + ".pdf";
+}
+
+std::unique_ptr<OutputChannel> openPdfFile(ErrorTraps& traps, const PrintJob& job, const std::string& directory,
+                                           const PdfRenderer& renderer) {
+  while (!renderer) {
+    traps.raise(RuntimeError{error::DeviceIoError, job.deviceName, "this program cannot make PDF"});
+  }
+  return std::make_unique<PdfFileChannel>(traps, job, directory, renderer);
+}
+
+}  // namespace poolsheets::runtime

@@ -1,0 +1,256 @@
+// The printer destinations that make PDF or go to CUPS: "pdf:DIR",
+// "cups:QUEUE" and "cups-raw:QUEUE", through the real output devices.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cups/cups.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/error_traps.h"
+#include "paper/paper_support.h"
+#include "paper/pdf_rendering.h"
+#include "paper/private_cups.h"
+#include "runtime/output.h"
+#include "runtime/pdf_destination.h"
+#include "support/harness.h"
+
+namespace poolsheets::paper {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+// Sets an environment variable for the test's length.
+class Environment {
+ public:
+  Environment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = ::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~Environment() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Records each failure; the first `retries` ask for a retry after running `beforeRetry`.
+struct RecordingTrap : runtime::ErrorTrap {
+  std::vector<runtime::RuntimeError> errors;
+  std::function<void()> beforeRetry;
+  runtime::TrapAction handle(const runtime::RuntimeError& error) override {
+    errors.push_back(error);
+    if (beforeRetry) beforeRetry();
+    return runtime::TrapAction::Retry;
+  }
+};
+
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string pdfText(const std::string& path) { return runCommand("pdftotext -layout " + quote(path) + " -").out; }
+
+void printReport(runtime::OutputDevices& devices, const runtime::PrintJob& job, const std::string& bytes) {
+  auto channel = devices.openPrinter(job);
+  // In pieces, as a report sends its blocks.
+  for (std::size_t at = 0; at < bytes.size(); at += 700) channel->write(std::string_view(bytes).substr(at, 700));
+  channel->close();
+}
+
+TEST(PdfFileName, HoldsTheTitleDateTimeAndSequence) {
+  std::tm when{};
+  when.tm_year = 126;
+  when.tm_mon = 11;
+  when.tm_mday = 13;
+  when.tm_hour = 7;
+  when.tm_min = 5;
+  when.tm_sec = 9;
+  EXPECT_EQ("player-list-20261213-070509-1.pdf", runtime::pdfFileName("Player List", when, 1));
+  EXPECT_EQ("game-result-sheets-20261213-070509-12.pdf", runtime::pdfFileName(" Game Result/Sheets ", when, 12));
+  EXPECT_EQ("report-20261213-070509-2.pdf", runtime::pdfFileName("../..", when, 2));
+}
+
+// Each report is a PDF of its own, named for it; nothing half-written is
+// left in the folder, and a second report the same second does not replace
+// the first.
+TEST(PdfDestination, WritesEachReportAsANewPdf) {
+  ScratchDir dir;
+  Environment lpt1("POOL_LPT1", "pdf:" + dir.path);
+  runtime::ErrorTraps traps;
+  RecordingTrap trap;
+  traps.arm(&trap);
+  runtime::SystemOutputDevices devices(traps);
+  devices.setPdfRenderer(makePdfRendering);
+
+  const std::string list = fixture("reports/fixtures/list_epson.txt");
+  printReport(devices, {"LPT1:", "Player List", 1}, list);
+  printReport(devices, {"LPT1:", "Player List", 1}, list);
+  EXPECT_TRUE(trap.errors.empty());
+
+  const auto names = entries(dir.path);
+  ASSERT_EQ(2u, names.size());
+  for (const auto& name : names) {
+    EXPECT_EQ(0u, name.find("player-list-")) << name;
+    EXPECT_EQ(".pdf", name.substr(name.size() - 4)) << name;
+    const std::string text = pdfText(dir.path + "/" + name);
+    EXPECT_NE(std::string::npos, text.find("PLAYER COUNT 1")) << text;
+    EXPECT_NE(std::string::npos, text.find("Green Gus G")) << text;
+    const std::string info = runCommand("pdfinfo " + quote(dir.path + "/" + name)).out;
+    EXPECT_NE(std::string::npos, info.find("Player List")) << info;
+  }
+}
+
+// A missing folder is a printer that is not on; once it is there, a retry
+// prints the whole report.
+TEST(PdfDestination, AMissingFolderGoesToTheTrapAndARetryPrints) {
+  ScratchDir dir;
+  const std::string folder = dir.path + "/pdfs";
+  Environment lpt1("POOL_LPT1", "pdf:" + folder);
+  runtime::ErrorTraps traps;
+  RecordingTrap trap;
+  trap.beforeRetry = [&] { fs::create_directory(folder); };
+  traps.arm(&trap);
+  runtime::SystemOutputDevices devices(traps);
+  devices.setPdfRenderer(makePdfRendering);
+
+  printReport(devices, {"LPT1:", "Pick Sheets", 2}, "WEEK 5\r\n");
+  ASSERT_EQ(1u, trap.errors.size());
+  EXPECT_EQ(runtime::error::DeviceFault, trap.errors[0].number);
+  EXPECT_EQ("LPT1:", trap.errors[0].device);
+  const auto names = entries(folder);
+  ASSERT_EQ(1u, names.size());
+  EXPECT_NE(std::string::npos, pdfText(folder + "/" + names[0]).find("WEEK 5"));
+}
+
+class CupsDestination : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!PrivateCupsServer::available()) GTEST_SKIP() << "no cupsd or cups-client";
+    server_ = std::make_unique<PrivateCupsServer>();
+    ASSERT_TRUE(server_->running());
+    cupsServerVariable_ = std::make_unique<Environment>("CUPS_SERVER", server_->socket());
+    cupsSetServer(nullptr);  // the library reads CUPS_SERVER again
+  }
+  void TearDown() override { cupsSetServer(nullptr); }
+
+  std::unique_ptr<PrivateCupsServer> server_;
+  std::unique_ptr<Environment> cupsServerVariable_;
+};
+
+// Both kinds of queue get the report as one job: the PDF queue pages that
+// read back as the report's lines, the raw queue the very bytes.
+TEST_F(CupsDestination, SubmitsEachReportAsOneJob) {
+  const std::string pdfOut = server_->addFileQueue("office");
+  const std::string rawOut = server_->addFileQueue("back-room");
+  runtime::ErrorTraps traps;
+  RecordingTrap trap;
+  traps.arm(&trap);
+  runtime::SystemOutputDevices devices(traps);
+  devices.setPdfRenderer(makePdfRendering);
+  const std::string list = fixture("reports/fixtures/list_epson.txt");
+
+  {
+    Environment lpt1("POOL_LPT1", "cups:office");
+    printReport(devices, {"LPT1:", "Player List", 1}, list);
+  }
+  {
+    Environment lpt2("POOL_LPT2", "cups-raw:back-room");
+    printReport(devices, {"LPT2:", "Player List", 1}, list);
+  }
+  EXPECT_TRUE(trap.errors.empty());
+  ASSERT_TRUE(server_->waitForCompleted("office", 1));
+  ASSERT_TRUE(server_->waitForCompleted("back-room", 1));
+  EXPECT_EQ(1, server_->completedJobs("office"));
+  EXPECT_EQ(1, server_->completedJobs("back-room"));
+  EXPECT_EQ(0u, readFile(pdfOut).find("%PDF-"));
+  const std::string text = pdfText(pdfOut);
+  EXPECT_NE(std::string::npos, text.find("PLAYER COUNT 1")) << text;
+  EXPECT_NE(std::string::npos, text.find("Green Gus G")) << text;
+  EXPECT_EQ(list, readFile(rawOut));
+}
+
+// A stopped queue is a printer that is not on: the user sees the message,
+// starts the queue, presses a key, and the report prints once. It holds when
+// the queue stops while the report is being printed as well.
+TEST_F(CupsDestination, AStoppedQueueShowsNotOnAndAKeyAfterStartingItPrintsOnce) {
+  const std::string rawOut = server_->addFileQueue("counter");
+  ASSERT_EQ(0, server_->admin("cupsdisable", "counter").status);
+
+  poolsheets::testing::Harness h;
+  MainErrorTrap mainTrap(h.program);
+  h.traps.arm(&mainTrap);
+  std::vector<std::string> row25;
+  h.console.setIdleHook([&] {
+    row25.push_back(h.row(25));
+    server_->admin("cupsenable", "counter");
+  });
+  h.type("kk");
+  runtime::SystemOutputDevices devices(h.traps);
+  Environment lpt1("POOL_LPT1", "cups-raw:counter");
+
+  const std::string list = fixture("reports/fixtures/list_epson.txt");
+  auto channel = devices.openPrinter(runtime::PrintJob{"LPT1:", "Player List", 1});
+  channel->write(list);
+  ASSERT_EQ(0, server_->admin("cupsdisable", "counter").status);
+  channel->close();
+
+  ASSERT_EQ(2u, row25.size());
+  for (const auto& row : row25) {
+    EXPECT_NE(std::string::npos, row.find(" PRINTER IS NOT ON - LPT1: - PRESS ANY KEY TO CONTINUE ")) << row;
+  }
+  ASSERT_TRUE(server_->waitForCompleted("counter", 1));
+  EXPECT_EQ(1, server_->completedJobs("counter"));
+  EXPECT_EQ(list, readFile(rawOut));
+}
+
+// Records the failure and leaves it unhandled.
+struct RefusingTrap : runtime::ErrorTrap {
+  std::vector<runtime::RuntimeError> errors;
+  runtime::TrapAction handle(const runtime::RuntimeError& error) override {
+    errors.push_back(error);
+    return runtime::TrapAction::NotHandled;
+  }
+};
+
+// No such queue, and no server at all: the traps the contract names.
+TEST_F(CupsDestination, AnUnknownQueueAndAMissingServerGoToTheirTraps) {
+  ScratchDir dir;
+  struct Case {
+    std::string server;
+    int number;
+  };
+  for (const Case& c : {Case{server_->socket(), runtime::error::DeviceIoError},
+                        Case{dir.path + "/no-cupsd.sock", runtime::error::DeviceFault}}) {
+    Environment serverVariable("CUPS_SERVER", c.server);
+    cupsSetServer(nullptr);
+    Environment lpt1("POOL_LPT1", "cups:nowhere");
+    runtime::ErrorTraps traps;
+    RefusingTrap trap;
+    traps.arm(&trap);
+    runtime::SystemOutputDevices devices(traps);
+    devices.setPdfRenderer(makePdfRendering);
+    EXPECT_THROW(devices.openPrinter(runtime::PrintJob{"LPT1:", "Player List", 1}), runtime::UnhandledError);
+    ASSERT_EQ(1u, trap.errors.size()) << c.server;
+    EXPECT_EQ(c.number, trap.errors[0].number) << c.server << ": " << trap.errors[0].systemMessage;
+    EXPECT_EQ("LPT1:", trap.errors[0].device);
+  }
+}
+
+}  // namespace
+}  // namespace poolsheets::paper
