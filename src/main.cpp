@@ -89,7 +89,7 @@ int run(const std::string& path) {
   std::signal(SIGPIPE, SIG_IGN);
   runtime::CursesTerminal::installSignalHandlers();
 
-  StateKeeper keeper(*file, loaded);
+  StateKeeper keeper(*file, loaded, state);
   std::unique_ptr<runtime::CursesTerminal> terminal;
   std::optional<std::string> saveFailure;
   int status = 1;

@@ -39,6 +39,9 @@ StateKeeper::StateKeeper(runtime::StateFile& file, std::vector<std::uint8_t> loa
   }
 }
 
+StateKeeper::StateKeeper(runtime::StateFile& file, std::vector<std::uint8_t> loadedBytes, const SharedState& loaded)
+    : file_(file), onDisk_(std::move(loadedBytes)), dataOnDisk_(dataBytes(loaded)) {}
+
 void StateKeeper::save(const SharedState& state) {
   std::vector<std::uint8_t> bytes = encodeForFile(file_, state);
   if (bytes == onDisk_) return;

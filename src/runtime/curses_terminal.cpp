@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <clocale>
 #include <csignal>
@@ -131,6 +132,9 @@ struct CursesTerminal::State {
   // ncurses may hold bytes already read (the rest of a sequence, a key put
   // back): until a read comes back empty, the descriptor alone does not tell.
   bool mayHoldKeys = true;
+  // The signal mask with SIGWINCH let through, for the looks and sleeps that
+  // open the door to a resize: kept so that no look asks the kernel for it.
+  sigset_t resizeOpen{};
 
   Style styleFor(std::uint8_t attr);
   short pairFor(short foreground, short background);
@@ -150,7 +154,7 @@ struct CursesTerminal::State {
     std::fflush(out);
   }
   void checkLost();
-  bool inputWaiting() const;
+  bool inputWaitingOrResized();
   void letResizeThrough();
   void sleepUntilSomethingHappens() const;
   std::optional<Key> readKey(bool wait);
@@ -330,11 +334,19 @@ void CursesTerminal::State::checkLost() {
   if (++emptyReads >= kEmptyReadsOfLostInput) throw TerminalStopped(SIGHUP);
 }
 
-bool CursesTerminal::State::inputWaiting() const {
+// A look that does not sleep, in one system call: a resize that is waiting
+// comes through it too, and ncurses' handler then queues KEY_RESIZE.
+bool CursesTerminal::State::inputWaitingOrResized() {
   struct pollfd input{};
   input.fd = fileno(in);
   input.events = POLLIN;
-  return poll(&input, 1, 0) != 0;
+  const timespec now{};
+  const int ready = ppoll(&input, 1, &now, &resizeOpen);
+  if (ready < 0 && errno == EINTR) {
+    mayHoldKeys = true;
+    return true;
+  }
+  return ready != 0;
 }
 
 // A look for keys that does not sleep still sees a resize that is waiting.
@@ -354,12 +366,9 @@ void CursesTerminal::State::sleepUntilSomethingHappens() const {
   watched[0].events = POLLIN;
   watched[1].fd = stopSignalWakeFd();
   watched[1].events = POLLIN;
-  sigset_t duringSleep;
-  pthread_sigmask(SIG_SETMASK, nullptr, &duringSleep);
-  sigdelset(&duringSleep, SIGWINCH);
   const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
   // Whatever ends the sleep (a byte, a signal, EINTR) is sorted out by the caller.
-  ppoll(watched.data(), count, nullptr, &duringSleep);
+  ppoll(watched.data(), count, nullptr, &resizeOpen);
 }
 
 // One key; without `wait`, only a key that is already there. Resizes and
@@ -370,11 +379,12 @@ std::optional<Key> CursesTerminal::State::readKey(bool wait) {
     takeOver();
     redrawAll();
   }
-  if (!wait) letResizeThrough();
+  // The look below lets a waiting resize through itself; a read straight away does not.
+  if (!wait && mayHoldKeys) letResizeThrough();
   for (;;) {
     int code = ERR;
-    // Between the blocks of a report this is one poll() when nothing was typed.
-    const bool tried = mayHoldKeys || inputWaiting();
+    // Between the blocks of a report this is one ppoll() when nothing was typed.
+    const bool tried = mayHoldKeys || inputWaitingOrResized();
     if (tried) {
       wtimeout(stdscr, 0);
       code = wgetch(stdscr);
@@ -473,6 +483,8 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
   state_->defineModifiedKeys();
   state_->active = true;
   holdResizeSignal(true);
+  pthread_sigmask(SIG_SETMASK, nullptr, &state_->resizeOpen);
+  sigdelset(&state_->resizeOpen, SIGWINCH);
 }
 
 CursesTerminal::~CursesTerminal() {
