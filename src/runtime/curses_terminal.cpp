@@ -2,8 +2,10 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,6 +74,22 @@ constexpr int kCtrlC = 3;
 // counts as gone (end of file on a closed pipe or file).
 constexpr int kEmptyReadsOfLostInput = 3;
 
+// Set by SIGIO when the terminal has sent something: while a report runs, the
+// look between its blocks reads this note rather than asking the kernel.
+volatile std::sig_atomic_t gInputArrived = 1;
+
+extern "C" void noteInputArrived(int /*sig*/) { gInputArrived = 1; }
+
+// The longest a look relies on the note alone: a resize, or input that never
+// announces itself, is still seen within this many nanoseconds.
+constexpr long long kFullLookInterval = 100'000'000;
+
+long long monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // SIGWINCH is held back except while a key wait sleeps: ncurses' handler then
 // interrupts the sleep, and a resize can never slip in between the look at
 // the input and the sleep and be left unseen until the next key.
@@ -135,6 +153,9 @@ struct CursesTerminal::State {
   // The signal mask with SIGWINCH let through, for the looks and sleeps that
   // open the door to a resize: kept so that no look asks the kernel for it.
   sigset_t resizeOpen{};
+  // Input announced by SIGIO (only during runs of looks that do not wait).
+  bool announced = false;
+  long long lastFullLook = 0;
 
   Style styleFor(std::uint8_t attr);
   short pairFor(short foreground, short background);
@@ -156,6 +177,8 @@ struct CursesTerminal::State {
   void checkLost();
   bool inputWaitingOrResized();
   void letResizeThrough();
+  void announceInput(bool on);
+  bool nothingAnnounced();
   void sleepUntilSomethingHappens() const;
   std::optional<Key> readKey(bool wait);
   std::optional<Key> keyFromCode(int code);
@@ -358,6 +381,50 @@ void CursesTerminal::State::letResizeThrough() {
   mayHoldKeys = true;
 }
 
+// Asks the kernel for SIGIO when the terminal sends something, sent to this
+// process alone (a printer spooler started meanwhile must not get it), or
+// stops asking. Where the input cannot announce itself, every look asks.
+void CursesTerminal::State::announceInput(bool on) {
+  if (on == announced) return;
+  const int fd = fileno(in);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  if (!on) {
+    fcntl(fd, F_SETFL, flags & ~O_ASYNC);
+    announced = false;
+    return;
+  }
+  static const bool handlerSet = [] {
+    struct sigaction action {};
+    action.sa_handler = noteInputArrived;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGIO, &action, nullptr) == 0;
+  }();
+  if (!handlerSet) return;
+  gInputArrived = 1;
+  // The terminal names its foreground process group as the owner: replaced.
+  if (fcntl(fd, F_SETFL, flags | O_ASYNC) != 0) return;
+  if (fcntl(fd, F_SETOWN, getpid()) != 0) {
+    fcntl(fd, F_SETFL, flags & ~O_ASYNC);
+    return;
+  }
+  announced = true;
+  lastFullLook = monotonicNs();
+}
+
+// True when a look may end without a system call: SIGIO has not announced
+// anything since the last look, and the last full look is recent.
+bool CursesTerminal::State::nothingAnnounced() {
+  if (!announced || gInputArrived != 0) return false;
+  const long long now = monotonicNs();
+  if (now - lastFullLook >= kFullLookInterval) {
+    lastFullLook = now;
+    return false;
+  }
+  return true;
+}
+
 // Sleeps until the terminal sends something, a stop signal arrives (the
 // self-pipe) or the terminal is resized (SIGWINCH, let through only here).
 void CursesTerminal::State::sleepUntilSomethingHappens() const {
@@ -380,7 +447,15 @@ std::optional<Key> CursesTerminal::State::readKey(bool wait) {
     redrawAll();
   }
   // The look below lets a waiting resize through itself; a read straight away does not.
-  if (!wait && mayHoldKeys) letResizeThrough();
+  if (wait) {
+    announceInput(false);
+  } else {
+    if (!mayHoldKeys && nothingAnnounced()) return std::nullopt;
+    announceInput(true);
+    // Cleared before the look: a key that arrives after it sets it again.
+    gInputArrived = 0;
+    if (mayHoldKeys) letResizeThrough();
+  }
   for (;;) {
     int code = ERR;
     // Between the blocks of a report this is one ppoll() when nothing was typed.
@@ -518,6 +593,7 @@ void CursesTerminal::tone(int /*frequency*/, int /*ticks*/) {
 void CursesTerminal::restore() {
   State& s = *state_;
   if (!s.active) return;
+  s.announceInput(false);
   if (s.cursorStyle != -1 && s.resetCursorStyle != nullptr) s.sendControl(s.resetCursorStyle);
   endwin();
   std::fflush(s.out);
