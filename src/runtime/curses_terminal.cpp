@@ -153,7 +153,9 @@ struct CursesTerminal::State {
   // The signal mask with SIGWINCH let through, for the looks and sleeps that
   // open the door to a resize: kept so that no look asks the kernel for it.
   sigset_t resizeOpen{};
-  // Input announced by SIGIO (only during runs of looks that do not wait).
+  // Input announced by SIGIO, from taking the terminal over to giving it back:
+  // asked for only then, when no printer spooler or other child runs, since
+  // for a moment the signal goes to the whole foreground process group.
   bool announced = false;
   long long lastFullLook = 0;
 
@@ -258,6 +260,7 @@ void CursesTerminal::State::takeOver() {
   cursorStyle = -1;
   active = true;
   holdResizeSignal(true);
+  announceInput(true);
 }
 
 void CursesTerminal::State::showNotice() {
@@ -447,11 +450,8 @@ std::optional<Key> CursesTerminal::State::readKey(bool wait) {
     redrawAll();
   }
   // The look below lets a waiting resize through itself; a read straight away does not.
-  if (wait) {
-    announceInput(false);
-  } else {
+  if (!wait) {
     if (!mayHoldKeys && nothingAnnounced()) return std::nullopt;
-    announceInput(true);
     // Cleared before the look: a key that arrives after it sets it again.
     gInputArrived = 0;
     if (mayHoldKeys) letResizeThrough();
@@ -560,6 +560,7 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
   holdResizeSignal(true);
   pthread_sigmask(SIG_SETMASK, nullptr, &state_->resizeOpen);
   sigdelset(&state_->resizeOpen, SIGWINCH);
+  state_->announceInput(true);
 }
 
 CursesTerminal::~CursesTerminal() {
