@@ -139,7 +139,7 @@ int run(const std::string& path) {
   std::signal(SIGPIPE, SIG_IGN);
   runtime::CursesTerminal::installSignalHandlers();
 
-  StateKeeper keeper(*file, loaded);
+  StateKeeper keeper(*file, loaded, state);
   std::unique_ptr<runtime::CursesTerminal> terminal;
   const runtime::ProgramEnd ending = runMenus(path, state, keeper, terminal);
   const std::optional<std::string> saveFailure = finalSave(keeper, state);

@@ -39,6 +39,9 @@ StateKeeper::StateKeeper(runtime::StateStore& file, std::vector<std::uint8_t> lo
   }
 }
 
+StateKeeper::StateKeeper(runtime::StateStore& file, std::vector<std::uint8_t> loadedBytes, const SharedState& loaded)
+    : file_(file), onDisk_(std::move(loadedBytes)), dataOnDisk_(dataBytes(loaded)) {}
+
 void StateKeeper::save(const SharedState& state) {
   std::vector<std::uint8_t> bytes = encodeForFile(file_, state);
   if (bytes == onDisk_) return;

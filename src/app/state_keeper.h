@@ -18,6 +18,9 @@ class StateKeeper {
  public:
   // loadedBytes: the file's contents as read at start, the bytes now on disk.
   StateKeeper(runtime::StateStore& file, std::vector<std::uint8_t> loadedBytes);
+  // The same for a caller that has decoded those bytes already (a state file
+  // takes longer to decode than the rest of the start-up's own work).
+  StateKeeper(runtime::StateStore& file, std::vector<std::uint8_t> loadedBytes, const SharedState& loaded);
 
   // Writes the whole state, working space included, when any of its bytes
   // differ from the file. Throws runtime::StateFileError when it cannot be

@@ -2,10 +2,13 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <clocale>
 #include <csignal>
@@ -71,6 +74,22 @@ constexpr int kCtrlC = 3;
 // counts as gone (end of file on a closed pipe or file).
 constexpr int kEmptyReadsOfLostInput = 3;
 
+// Set by SIGIO when the terminal has sent something: while a report runs, the
+// look between its blocks reads this note rather than asking the kernel.
+volatile std::sig_atomic_t gInputArrived = 1;
+
+extern "C" void noteInputArrived(int /*sig*/) { gInputArrived = 1; }
+
+// The longest a look relies on the note alone: a resize, or input that never
+// announces itself, is still seen within this many nanoseconds.
+constexpr long long kFullLookInterval = 100'000'000;
+
+long long monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
 // SIGWINCH is held back except while a key wait sleeps: ncurses' handler then
 // interrupts the sleep, and a resize can never slip in between the look at
 // the input and the sleep and be left unseen until the next key.
@@ -131,6 +150,14 @@ struct CursesTerminal::State {
   // ncurses may hold bytes already read (the rest of a sequence, a key put
   // back): until a read comes back empty, the descriptor alone does not tell.
   bool mayHoldKeys = true;
+  // The signal mask with SIGWINCH let through, for the looks and sleeps that
+  // open the door to a resize: kept so that no look asks the kernel for it.
+  sigset_t resizeOpen{};
+  // Input announced by SIGIO, from taking the terminal over to giving it back:
+  // asked for only then, when no printer spooler or other child runs, since
+  // for a moment the signal goes to the whole foreground process group.
+  bool announced = false;
+  long long lastFullLook = 0;
 
   Style styleFor(std::uint8_t attr);
   short pairFor(short foreground, short background);
@@ -150,8 +177,10 @@ struct CursesTerminal::State {
     std::fflush(out);
   }
   void checkLost();
-  bool inputWaiting() const;
+  bool inputWaitingOrResized();
   void letResizeThrough();
+  void announceInput(bool on);
+  bool nothingAnnounced();
   void sleepUntilSomethingHappens() const;
   std::optional<Key> readKey(bool wait);
   std::optional<Key> keyFromCode(int code);
@@ -231,6 +260,7 @@ void CursesTerminal::State::takeOver() {
   cursorStyle = -1;
   active = true;
   holdResizeSignal(true);
+  announceInput(true);
 }
 
 void CursesTerminal::State::showNotice() {
@@ -330,11 +360,19 @@ void CursesTerminal::State::checkLost() {
   if (++emptyReads >= kEmptyReadsOfLostInput) throw TerminalStopped(SIGHUP);
 }
 
-bool CursesTerminal::State::inputWaiting() const {
+// A look that does not sleep, in one system call: a resize that is waiting
+// comes through it too, and ncurses' handler then queues KEY_RESIZE.
+bool CursesTerminal::State::inputWaitingOrResized() {
   struct pollfd input{};
   input.fd = fileno(in);
   input.events = POLLIN;
-  return poll(&input, 1, 0) != 0;
+  const timespec now{};
+  const int ready = ppoll(&input, 1, &now, &resizeOpen);
+  if (ready < 0 && errno == EINTR) {
+    mayHoldKeys = true;
+    return true;
+  }
+  return ready != 0;
 }
 
 // A look for keys that does not sleep still sees a resize that is waiting.
@@ -346,6 +384,50 @@ void CursesTerminal::State::letResizeThrough() {
   mayHoldKeys = true;
 }
 
+// Asks the kernel for SIGIO when the terminal sends something, sent to this
+// process alone (a printer spooler started meanwhile must not get it), or
+// stops asking. Where the input cannot announce itself, every look asks.
+void CursesTerminal::State::announceInput(bool on) {
+  if (on == announced) return;
+  const int fd = fileno(in);
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  if (!on) {
+    fcntl(fd, F_SETFL, flags & ~O_ASYNC);
+    announced = false;
+    return;
+  }
+  static const bool handlerSet = [] {
+    struct sigaction action {};
+    action.sa_handler = noteInputArrived;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    return sigaction(SIGIO, &action, nullptr) == 0;
+  }();
+  if (!handlerSet) return;
+  gInputArrived = 1;
+  // The terminal names its foreground process group as the owner: replaced.
+  if (fcntl(fd, F_SETFL, flags | O_ASYNC) != 0) return;
+  if (fcntl(fd, F_SETOWN, getpid()) != 0) {
+    fcntl(fd, F_SETFL, flags & ~O_ASYNC);
+    return;
+  }
+  announced = true;
+  lastFullLook = monotonicNs();
+}
+
+// True when a look may end without a system call: SIGIO has not announced
+// anything since the last look, and the last full look is recent.
+bool CursesTerminal::State::nothingAnnounced() {
+  if (!announced || gInputArrived != 0) return false;
+  const long long now = monotonicNs();
+  if (now - lastFullLook >= kFullLookInterval) {
+    lastFullLook = now;
+    return false;
+  }
+  return true;
+}
+
 // Sleeps until the terminal sends something, a stop signal arrives (the
 // self-pipe) or the terminal is resized (SIGWINCH, let through only here).
 void CursesTerminal::State::sleepUntilSomethingHappens() const {
@@ -354,12 +436,9 @@ void CursesTerminal::State::sleepUntilSomethingHappens() const {
   watched[0].events = POLLIN;
   watched[1].fd = stopSignalWakeFd();
   watched[1].events = POLLIN;
-  sigset_t duringSleep;
-  pthread_sigmask(SIG_SETMASK, nullptr, &duringSleep);
-  sigdelset(&duringSleep, SIGWINCH);
   const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
   // Whatever ends the sleep (a byte, a signal, EINTR) is sorted out by the caller.
-  ppoll(watched.data(), count, nullptr, &duringSleep);
+  ppoll(watched.data(), count, nullptr, &resizeOpen);
 }
 
 // One key; without `wait`, only a key that is already there. Resizes and
@@ -370,11 +449,17 @@ std::optional<Key> CursesTerminal::State::readKey(bool wait) {
     takeOver();
     redrawAll();
   }
-  if (!wait) letResizeThrough();
+  // The look below lets a waiting resize through itself; a read straight away does not.
+  if (!wait) {
+    if (!mayHoldKeys && nothingAnnounced()) return std::nullopt;
+    // Cleared before the look: a key that arrives after it sets it again.
+    gInputArrived = 0;
+    if (mayHoldKeys) letResizeThrough();
+  }
   for (;;) {
     int code = ERR;
-    // Between the blocks of a report this is one poll() when nothing was typed.
-    const bool tried = mayHoldKeys || inputWaiting();
+    // Between the blocks of a report this is one ppoll() when nothing was typed.
+    const bool tried = mayHoldKeys || inputWaitingOrResized();
     if (tried) {
       wtimeout(stdscr, 0);
       code = wgetch(stdscr);
@@ -473,6 +558,9 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
   state_->defineModifiedKeys();
   state_->active = true;
   holdResizeSignal(true);
+  pthread_sigmask(SIG_SETMASK, nullptr, &state_->resizeOpen);
+  sigdelset(&state_->resizeOpen, SIGWINCH);
+  state_->announceInput(true);
 }
 
 CursesTerminal::~CursesTerminal() {
@@ -506,6 +594,7 @@ void CursesTerminal::tone(int /*frequency*/, int /*ticks*/) {
 void CursesTerminal::restore() {
   State& s = *state_;
   if (!s.active) return;
+  s.announceInput(false);
   if (s.cursorStyle != -1 && s.resetCursorStyle != nullptr) s.sendControl(s.resetCursorStyle);
   endwin();
   std::fflush(s.out);
