@@ -509,13 +509,20 @@ void PageRenderer::printText(std::string_view text) {
   const double startX = x_;
   x_ = startX + static_cast<double>(text.size()) * step;
   const double room = (page_.widthPt - 2 * kSideMargin + kEps - startX) / step;
-  const std::size_t fit = room <= 0 ? 0 : std::min(text.size(), static_cast<std::size_t>(room));
-  const std::string_view shown = text.substr(0, fit);
-  if (!lineCut_ && text.find_first_not_of(' ', fit) != std::string_view::npos) {
+  // A motion index of a hair's breadth gives room for more characters than
+  // a size can count: compare before converting.
+  const std::size_t fit = !(room > 0)                                 ? 0
+                          : room >= static_cast<double>(text.size()) ? text.size()
+                                                                      : static_cast<std::size_t>(room);
+  const double baseline = lineTop_ + kBaselineShare * lineSpacing_;
+  // A line spacing or text length set beyond the paper puts lines below its
+  // bottom edge: what would print there is lost, as it is past the right edge.
+  const bool onPaper = baseline <= page_.heightPt;
+  const std::string_view shown = text.substr(0, onPaper ? fit : 0);
+  if (!lineCut_ && text.find_first_not_of(' ', shown.size()) != std::string_view::npos) {
     lineCut_ = true;
     ++cutLines_;
   }
-  const double baseline = lineTop_ + kBaselineShare * lineSpacing_;
   const double perInch = 72.0 / step;
   const bool continues = runOpen_ && std::fabs(run_.y - baseline) < kEps && run_.bold == bold() &&
                          std::fabs(run_.charsPerInch - perInch) < kEps && run_.pointSize == pointSize() &&
