@@ -174,6 +174,30 @@ TEST(PageRenderer, CutsTextPastTheRightEdgeAndCountsTheLines) {
   EXPECT_EQ(3, renderer.cutLines());                // x, w, and not the trailing blanks of y
 }
 
+// Settings no report sends, but a captured file may hold: nothing lands off
+// the paper and nothing overflows, whatever the numbers.
+TEST(PageRenderer, KeepsEverythingOnThePaperWhateverTheSettings) {
+  struct Extreme {
+    const char* name;
+    std::string bytes;
+  };
+  const Extreme cases[] = {
+      {"line spacing far beyond the page", ESC "&l99999999C" "below\r\n"},
+      {"text length far beyond the page", ESC "&l9999F" + std::string(200, 'x') + "\r\n"},
+      {"a hairline motion index", ESC "&k0.0000000001H" "squeezed\r\n"},
+  };
+  for (const Extreme& c : cases) {
+    testing::PageCollector pages;
+    PageRenderer renderer(2, pages);
+    renderer.feed(c.bytes);
+    renderer.finish();
+    for (const Page& page : pages.pages)
+      for (const TextRun& r : page.runs)
+        EXPECT_TRUE(r.x >= 0 && r.x <= page.widthPt && r.y >= 0 && r.y <= page.heightPt)
+            << c.name << ": run at " << r.x << ", " << r.y;
+  }
+}
+
 TEST(PageRenderer, TellsWhenTheBytesEndInsideASequence) {
   struct Ending {
     int printerType;
