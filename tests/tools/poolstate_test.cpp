@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -273,6 +276,12 @@ TEST_F(PoolstateTest, SetRefusesAFileAnotherProgramHoldsAndAFileThatIsNoState) {
   EXPECT_EQ(r.status, 2) << r.err;
   EXPECT_EQ(readWhole(file), cut);
   EXPECT_NE(r.err.find(file), std::string::npos) << r.err;
+
+  // A refused file gets nothing new beside it, not even a lock file.
+  const std::string stray = path("stray.state");
+  std::ofstream(stray, std::ios::binary) << "POOLSTAT";
+  EXPECT_EQ(poolstate({"set", stray, "runMode=2"}).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(stray + ".lock"));
 }
 
 TEST_F(PoolstateTest, ShowPrintsSettingsPrinterStringsPlayersAndSchedule) {

@@ -143,7 +143,10 @@ struct OpenState {
 int openState(const std::string& path, bool forWriting, OpenState& open) {
   if (auto why = unusableInput(path, "state file")) return fail(kRefused, *why);
   try {
-    open.file.emplace(path, forWriting);
+    // A file that is no state file is refused before a lock file is made beside it.
+    // The bytes are decoded again under the lock: another program may have
+    // saved in between.
+    open.file.emplace(path, forWriting, [](const std::vector<std::uint8_t>& bytes) { (void)decodeState(bytes); });
     open.state = decodeState(open.file->read());
   } catch (const runtime::StateFileError& e) {
     return fail(kRefused, e.what());

@@ -151,7 +151,7 @@ std::string printerStringName(int number) {
 
 std::string stateReport(const SharedState& s, const std::string& path) {
   std::ostringstream out;
-  out << "State file " << path << "\n\n";
+  out << "State file " << escapeText(path) << "\n\n";
   out << "Settings\n";
   out << "  runMode           " << s.runMode << (s.runMode == 2 ? "  (pick sheets)" : "  (player records)") << "\n";
   out << "  stateReady        " << s.stateReady << (s.stateReady == kSet ? "  (set up)" : "  (not set up)") << "\n";
