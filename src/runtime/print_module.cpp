@@ -45,8 +45,8 @@ Loaded load(const std::vector<std::string>& paths) {
       break;
     }
   }
-  // A module that fails stays loaded: an unload would run its destructors
-  // for nothing, and a retry finds it again in no time.
+  // Never closed: the channels it opens run its code until the program ends,
+  // and one that was refused costs nothing to keep.
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = ::dlerror();
