@@ -13,7 +13,7 @@ FUZZ_SECONDS ?= 60
 SOAK_KILLS ?= 200
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
-PROGRAMS = poolsheets ZOV poolstate poolprint
+PROGRAMS = poolsheets poolsheets_print ZOV poolstate poolprint
 
 .PHONY: all build programs demo test bench deps install clean test-sanitize fuzz fuzz-build soak
 

@@ -19,6 +19,7 @@
 #include "paper/pdf_rendering.h"
 #include "runtime/errors.h"
 #include "runtime/output.h"
+#include "runtime/print_destinations.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void BM_SeasonToPdfDestination(benchmark::State& st) {
   runtime::ErrorTraps traps;
   runtime::SystemOutputDevices devices(traps);
   devices.setPdfRenderer(paper::makePdfRendering);
+  devices.setPrinterDestinations(runtime::openPrinterDestination);
   const auto samples = sampleSheets();
   printSeason(devices, samples, 4);  // fonts and caches in place
   const long before = peakResidentKb();

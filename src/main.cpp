@@ -17,13 +17,13 @@
 #include "runtime/curses_terminal.h"
 #include "runtime/errors.h"
 #include "runtime/output.h"
+#include "runtime/print_module.h"
 #include "runtime/process.h"
 #include "runtime/runtime.h"
 #include "runtime/state_file.h"
 #include "state/program.h"
 #include "state/shared_state.h"
 #include "app/idle_save.h"
-#include "paper/pdf_rendering.h"
 #include "app/start_up.h"
 #include "state/state_codec.h"
 #include "app/state_keeper.h"
@@ -90,7 +90,7 @@ runtime::ProgramEnd runMenus(const std::string& path, SharedState& state, StateK
     runtime::Console console(*terminal);
     runtime::ErrorTraps traps;
     runtime::SystemOutputDevices devices(traps);
-    devices.setPdfRenderer(paper::makePdfRendering);
+    devices.setPrinterDestinations(runtime::printModuleDestinations(runtime::printModulePaths()));
     runtime::SystemClock clock;
     runtime::CursesTerminal& term = *terminal;
     runtime::SystemProcess process([&term] { term.restore(); });

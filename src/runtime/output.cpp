@@ -1,6 +1,5 @@
 #include "runtime/output.h"
 
-#include "runtime/print_destinations.h"
 #include "runtime/stop_signal.h"
 
 #include <fcntl.h>
@@ -483,6 +482,13 @@ class ReportFileChannel : public OutputChannel {
 
 }  // namespace
 
+bool isPrinterDestination(std::string_view destination) {
+  for (std::string_view prefix : {"pdf:", "cups:", "cups-raw:"}) {
+    if (destination.substr(0, prefix.size()) == prefix) return true;
+  }
+  return false;
+}
+
 SystemOutputDevices::SystemOutputDevices(ErrorTraps& traps) : traps_(traps) {
   // A printer FIFO or spooler that goes away must be an error number, not the end of the program.
   struct sigaction ignore{};
@@ -497,7 +503,12 @@ std::unique_ptr<OutputChannel> SystemOutputDevices::openPrinter(const PrintJob& 
     traps_.raise(RuntimeError{error::BadFileName, deviceName, "not a printer port"});
   }
   const std::string destination = printerDestination(port);
-  if (auto channel = openPrinterDestination(traps_, job, destination, pdfRenderer_, printerTimeout_)) return channel;
+  if (isPrinterDestination(destination)) {
+    while (!printerDestinations_) {
+      traps_.raise(RuntimeError{error::DeviceIoError, deviceName, "this program cannot print to " + destination});
+    }
+    if (auto channel = printerDestinations_(traps_, job, destination, pdfRenderer_, printerTimeout_)) return channel;
+  }
   return std::make_unique<PrinterChannel>(traps_, deviceName, destination, printerTimeout_);
 }
 

@@ -4,6 +4,7 @@
 // retry the write resumes at the first byte that was not taken, so every byte
 // reaches the destination exactly once.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@
 #include "runtime/print_job.h"
 
 namespace poolsheets::runtime {
+
+// Opens a "pdf:", "cups:" or "cups-raw:" destination (the text after the
+// port's variable); failures go to the trap.
+using PrinterDestinationOpener =
+    std::function<std::unique_ptr<OutputChannel>(ErrorTraps& traps, const PrintJob& job, const std::string& destination,
+                                                 const PdfRenderer& renderer, int timeoutSeconds)>;
 
 class OutputDevices {
  public:
@@ -43,11 +50,19 @@ class SystemOutputDevices : public OutputDevices {
   void setPrinterTimeout(int seconds) { printerTimeout_ = seconds; }
   // How "pdf:" and "cups:" destinations make PDF; without one they refuse.
   void setPdfRenderer(PdfRenderer renderer) { pdfRenderer_ = std::move(renderer); }
+  // Who opens "pdf:", "cups:" and "cups-raw:" destinations. The program hands
+  // in the loader of its printing module, so that the page renderer and the
+  // CUPS client are read in only by a run that prints to one of them.
+  void setPrinterDestinations(PrinterDestinationOpener open) { printerDestinations_ = std::move(open); }
 
  private:
   ErrorTraps& traps_;
   int printerTimeout_ = 30;
   PdfRenderer pdfRenderer_;
+  PrinterDestinationOpener printerDestinations_;
 };
+
+// Whether the destination is one that setPrinterDestinations' opener handles.
+bool isPrinterDestination(std::string_view destination);
 
 }  // namespace poolsheets::runtime

@@ -18,6 +18,7 @@
 #include "paper/private_cups.h"
 #include "runtime/output.h"
 #include "runtime/pdf_destination.h"
+#include "runtime/print_destinations.h"
 #include "support/harness.h"
 
 namespace poolsheets::paper {
@@ -96,6 +97,7 @@ TEST(PdfDestination, WritesEachReportAsANewPdf) {
   RecordingTrap trap;
   traps.arm(&trap);
   runtime::SystemOutputDevices devices(traps);
+  devices.setPrinterDestinations(runtime::openPrinterDestination);
   devices.setPdfRenderer(makePdfRendering);
 
   const std::string list = fixture("reports/fixtures/list_epson.txt");
@@ -127,6 +129,7 @@ TEST(PdfDestination, AMissingFolderGoesToTheTrapAndARetryPrints) {
   trap.beforeRetry = [&] { fs::create_directory(folder); };
   traps.arm(&trap);
   runtime::SystemOutputDevices devices(traps);
+  devices.setPrinterDestinations(runtime::openPrinterDestination);
   devices.setPdfRenderer(makePdfRendering);
 
   printReport(devices, {"LPT1:", "Pick Sheets", 2}, "WEEK 5\r\n");
@@ -162,6 +165,7 @@ TEST_F(CupsDestination, SubmitsEachReportAsOneJob) {
   RecordingTrap trap;
   traps.arm(&trap);
   runtime::SystemOutputDevices devices(traps);
+  devices.setPrinterDestinations(runtime::openPrinterDestination);
   devices.setPdfRenderer(makePdfRendering);
   const std::string list = fixture("reports/fixtures/list_epson.txt");
 
@@ -202,6 +206,7 @@ TEST_F(CupsDestination, AStoppedQueueShowsNotOnAndAKeyAfterStartingItPrintsOnce)
   });
   h.type("kk");
   runtime::SystemOutputDevices devices(h.traps);
+  devices.setPrinterDestinations(runtime::openPrinterDestination);
   Environment lpt1("POOL_LPT1", "cups-raw:counter");
 
   const std::string list = fixture("reports/fixtures/list_epson.txt");
@@ -244,6 +249,7 @@ TEST_F(CupsDestination, AnUnknownQueueAndAMissingServerGoToTheirTraps) {
     RefusingTrap trap;
     traps.arm(&trap);
     runtime::SystemOutputDevices devices(traps);
+    devices.setPrinterDestinations(runtime::openPrinterDestination);
     devices.setPdfRenderer(makePdfRendering);
     EXPECT_THROW(devices.openPrinter(runtime::PrintJob{"LPT1:", "Player List", 1}), runtime::UnhandledError);
     ASSERT_EQ(1u, trap.errors.size()) << c.server;
