@@ -48,13 +48,13 @@ test-sanitize: deps
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer.supp \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -E '^e2e_'
-	# The end-to-end scripts time the program's endings and run it under
+	  ctest --output-on-failure -j $(JOBS) -E '^(e2e_|install_)'
+	# The end-to-end scripts and the install test time the program's endings and run it under
 	# strace, where the leak check at exit is too slow or cannot run at all.
 	cd $(SANITIZE_BUILD) && \
 	  ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -R '^e2e_'
+	  ctest --output-on-failure -j $(JOBS) -R '^(e2e_|install_)'
 
 fuzz-build: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPOOLSHEETS_FUZZ=ON \
