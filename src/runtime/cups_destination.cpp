@@ -1,5 +1,7 @@
 #include "runtime/cups_destination.h"
 
+#include "runtime/file_write.h"
+
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -96,16 +98,7 @@ class CupsChannel : public OutputChannel {
   }
 
   void keep(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        continue;
-      }
-      const int errorCode = n == 0 ? ENOSPC : errno;
-      if (errorCode == EINTR) continue;
-      fail(localFailure(errorCode));
-    }
+    while (const int errorCode = writeFrom(fd_, bytes)) fail(localFailure(errorCode));
   }
 
   static int onTimeout(http_t*, void* data) {

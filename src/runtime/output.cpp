@@ -1,5 +1,6 @@
 #include "runtime/output.h"
 
+#include "runtime/file_write.h"
 #include "runtime/stop_signal.h"
 
 #include <fcntl.h>
@@ -462,16 +463,7 @@ class ReportFileChannel : public OutputChannel {
 
   // A block past the buffer; a retry sends only what the file has not taken yet.
   void send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        continue;
-      }
-      const int errorCode = n == 0 ? ENOSPC : errno;
-      if (errorCode == EINTR) continue;
-      fail(errorCode);
-    }
+    while (const int errorCode = writeFrom(fd_, bytes)) fail(errorCode);
   }
 
   ErrorTraps& traps_;

@@ -1,5 +1,7 @@
 #include "runtime/pdf_destination.h"
 
+#include "runtime/file_write.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -110,16 +112,7 @@ class PdfFileChannel : public OutputChannel {
 
   // A retry writes from the first byte the file did not take.
   void send(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n > 0) {
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-        continue;
-      }
-      const int errorCode = n == 0 ? ENOSPC : errno;
-      if (errorCode == EINTR) continue;
-      fail(errorCode, temporary_);
-    }
+    while (const int errorCode = writeFrom(fd_, bytes)) fail(errorCode, temporary_);
   }
 
   // Gives the finished file its name; a name already taken moves on to the next sequence number.

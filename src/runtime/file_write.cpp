@@ -1,0 +1,22 @@
+#include "runtime/file_write.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace poolsheets::runtime {
+
+int writeFrom(int fd, std::string_view& bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    const int errorCode = n == 0 ? ENOSPC : errno;
+    if (errorCode != EINTR) return errorCode;
+  }
+  return 0;
+}
+
+}  // namespace poolsheets::runtime
