@@ -121,12 +121,16 @@ int run(const std::string& path) {
   std::vector<std::uint8_t> loaded;
   SharedState state;
   try {
-    file = std::make_unique<runtime::StateFile>(path, true, [&path](const std::vector<std::uint8_t>& bytes) {
-      usableState(path, bytes);
+    std::vector<std::uint8_t> checked;
+    file = std::make_unique<runtime::StateFile>(path, true, [&](const std::vector<std::uint8_t>& bytes) {
+      state = usableState(path, bytes);
+      checked = bytes;
     });
     // Read again under the lock: another program may have saved in between.
+    // Decoding takes longer than the rest of the way to the first screen, so
+    // it is done again only when the bytes did change.
     loaded = file->read();
-    state = usableState(path, loaded);
+    if (loaded != checked) state = usableState(path, loaded);
   } catch (const runtime::StateFileError& e) {
     sayError(std::string("poolsheets: ") + e.what());
     return kExitUsageOrFile;
