@@ -1,6 +1,7 @@
 #include "runtime/cp437.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace poolsheets::runtime {
 
@@ -49,8 +50,13 @@ void appendUtf8(std::string& out, char32_t c) {
   } else if (c < 0x800) {
     out += static_cast<char>(0xC0 | (c >> 6));
     out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
+  } else if (c < 0x10000) {
     out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
@@ -69,6 +75,65 @@ std::string cp437ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   for (char b : bytes) appendUtf8(out, cp437Glyph(static_cast<unsigned char>(b)));
+  return out;
+}
+
+std::optional<unsigned char> cp437TextByte(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<unsigned char>(c);
+  static const std::unordered_map<char32_t, unsigned char> high = [] {
+    std::unordered_map<char32_t, unsigned char> m;
+    for (int i = 0; i < 128; ++i) m.emplace(kHighGlyphs[static_cast<std::size_t>(i)], static_cast<unsigned char>(0x80 + i));
+    return m;
+  }();
+  const auto it = high.find(c);
+  if (it == high.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  std::size_t length = 0;
+  char32_t c = 0;
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    c = lead & 0x07;
+  } else {
+    ++pos;
+    return std::nullopt;
+  }
+  if (pos + length > text.size()) {
+    ++pos;
+    return std::nullopt;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(pos + i) & 0xC0) != 0x80) {
+      ++pos;
+      return std::nullopt;
+    }
+    c = (c << 6) | (byte(pos + i) & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < kLeast[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++pos;
+    return std::nullopt;
+  }
+  pos += length;
+  return c;
+}
+
+std::string utf8Of(char32_t c) {
+  std::string out;
+  appendUtf8(out, c);
   return out;
 }
 

@@ -4,6 +4,8 @@
 // glibc's own CP437 converter turns several of those into control codes, so
 // the table lives here.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,19 @@ char32_t cp437Glyph(unsigned char code);
 
 // The text as UTF-8, each byte its glyph; no control character survives.
 std::string cp437ToUtf8(std::string_view bytes);
+
+// The code page 437 byte of a character a text may hold: ASCII 32..126 and
+// the accented letters, symbols and lines of codes 128..255. The glyphs of the
+// control codes 0..31 and 127 have none, so no text can carry a control byte
+// to a printer.
+std::optional<unsigned char> cp437TextByte(char32_t c);
+
+// The next character of UTF-8 text at `pos`, which moves past it; none for a
+// malformed or overlong sequence, a surrogate or a value past U+10FFFF
+// (`pos` then moves past the first byte only).
+std::optional<char32_t> nextUtf8(std::string_view text, std::size_t& pos);
+
+// One character as UTF-8.
+std::string utf8Of(char32_t c);
 
 }  // namespace poolsheets::runtime

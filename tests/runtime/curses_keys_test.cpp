@@ -88,5 +88,44 @@ TEST(Cp437, TextToUtf8) {
   EXPECT_EQ(cp437ToUtf8(std::string_view("a\0b", 3)), "a b");
 }
 
+TEST(Cp437Text, EveryPrintableGlyphRoundTripsAndControlGlyphsHaveNoByte) {
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = cp437TextByte(cp437Glyph(static_cast<unsigned char>(code)));
+    if (code < 0x20 || code == 0x7F) {
+      // Code 0 shows as a blank, which is the text byte 32.
+      EXPECT_TRUE(!byte || *byte == 0x20) << "code " << code;
+    } else {
+      ASSERT_TRUE(byte.has_value()) << "code " << code;
+      EXPECT_EQ(*byte, code);
+    }
+  }
+  EXPECT_FALSE(cp437TextByte(U'\u0141').has_value());  // Ł
+}
+
+TEST(Cp437Text, Utf8DecodingRefusesMalformedSequences) {
+  struct Case {
+    std::string_view text;
+    std::optional<char32_t> first;
+    std::size_t next;
+  };
+  const Case cases[] = {
+      {"A", U'A', 1},
+      {"\xC3\xA9x", U'\u00E9', 2},
+      {"\xE2\x94\x80", U'\u2500', 3},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"\xC3", std::nullopt, 1},          // cut short
+      {"\xC0\xAF", std::nullopt, 1},      // overlong
+      {"\xED\xA0\x80", std::nullopt, 1},  // surrogate
+      {"\xFF", std::nullopt, 1},
+      {"\xC3(", std::nullopt, 1},
+  };
+  for (const Case& c : cases) {
+    std::size_t pos = 0;
+    EXPECT_EQ(nextUtf8(c.text, pos), c.first) << c.text;
+    EXPECT_EQ(pos, c.next) << c.text;
+  }
+  EXPECT_EQ(utf8Of(U'\U0001F600'), "\xF0\x9F\x98\x80");
+}
+
 }  // namespace
 }  // namespace poolsheets::runtime
