@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "poolstate/import_limits.h"
 #include "poolstate/pool_setup.h"
 #include "poolstate/schedule_csv.h"
 
@@ -18,18 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string csv(reinterpret_cast<const char*>(data), size);
   const SharedState fresh = tools::newPoolState({});
   SharedState state = fresh;
-  std::vector<std::string> problems;
+  tools::ImportProblems problems;
   const auto imported = tools::importSchedule(state, {.csvName = "season.csv", .csv = csv}, problems);
   if (!imported) {
     FUZZ_CHECK(state == fresh, "a refused schedule changed the state");
     FUZZ_CHECK(!problems.empty(), "a refused schedule without a reason");
-    for (const std::string& line : problems)
+    FUZZ_CHECK(problems.lines.size() <= tools::kProblemsListed, "more problems listed than a screenful");
+    for (const std::string& line : problems.lines)
       FUZZ_CHECK(std::string_view(line).starts_with("season.csv:"), "a problem that names no CSV line");
     return 0;
   }
   const std::string exported = tools::exportSchedule(state);
   SharedState again = fresh;
-  problems.clear();
+  problems = {};
   FUZZ_CHECK(tools::importSchedule(again, {.csvName = "export.csv", .csv = exported}, problems).has_value(),
              "the export of an imported schedule is refused");
   FUZZ_CHECK(again.scheduleTable == state.scheduleTable, "the export does not give the same schedule");

@@ -4,16 +4,23 @@
 
 #include <memory>
 
+#include "poolstate/import_limits.h"
+#include "poolstate/text_escapes.h"
+#include "runtime/cp437.h"
+
 namespace poolsheets::tools {
 
 namespace {
 
 // What the parser's callbacks build, and the line each record started on.
 struct Reader {
+  explicit Reader(CsvProblems& p) : problems(p) {}
+  CsvProblems& problems;
   CsvTable table;
   std::vector<std::string> fields;
   int recordStart = 0;
   bool headerSeen = false;
+  bool rowsCut = false;
 
   static void field(void* data, std::size_t length, void* self) {
     auto* r = static_cast<Reader*>(self);
@@ -33,6 +40,13 @@ struct Reader {
       r->table.header = std::move(r->fields);
       r->table.headerLine = r->recordStart;
       r->headerSeen = true;
+    } else if (r->fields.size() != r->table.header.size()) {
+      // Taking such a row would blank or zero the fields it lacks.
+      const auto n = r->fields.size();
+      r->problems.add(r->recordStart, std::to_string(n) + (n == 1 ? " field" : " fields") + " where the header has " +
+                                          std::to_string(r->table.header.size()) +
+                                          (n < r->table.header.size() ? " (a row cut short?)" : ""));
+      r->rowsCut = true;
     } else {
       r->table.rows.push_back({r->recordStart, std::move(r->fields)});
     }
@@ -45,10 +59,22 @@ bool blankLine(std::string_view line) {
   return line.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
+// One line end: LF, CRLF, or a CR alone as old Macintosh files write them.
+std::size_t endOfLine(std::string_view bytes, std::size_t from) {
+  const std::size_t end = bytes.find_first_of("\r\n", from);
+  if (end == std::string_view::npos) return bytes.size();
+  if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') return end + 2;
+  return end + 1;
+}
+
 }  // namespace
 
-void CsvProblems::add(int line, const std::string& what) {
-  lines.push_back(fileName + ":" + std::to_string(line) + ": " + what);
+void ImportProblems::add(std::string_view file, int line, std::string_view what) {
+  if (lines.size() >= kProblemsListed) {
+    ++unlisted;
+    return;
+  }
+  lines.push_back(std::string(file) + ":" + std::to_string(line) + ": " + std::string(what));
 }
 
 const std::string& CsvRow::at(std::optional<std::size_t> column) const {
@@ -71,12 +97,11 @@ std::optional<CsvTable> readCsv(std::string_view bytes, CsvProblems& problems) {
 
   // Fed a line at a time, so that a record's first line is known: a record
   // starts on the first line that is fed while none is open.
-  Reader reader;
+  Reader reader(problems);
   int line = 0;
   std::size_t from = 0;
   while (from < bytes.size()) {
-    std::size_t end = bytes.find('\n', from);
-    end = end == std::string_view::npos ? bytes.size() : end + 1;
+    const std::size_t end = endOfLine(bytes, from);
     const std::string_view chunk = bytes.substr(from, end - from);
     ++line;
     if (reader.recordStart == 0 && !blankLine(chunk)) reader.recordStart = line;
@@ -95,6 +120,7 @@ std::optional<CsvTable> readCsv(std::string_view bytes, CsvProblems& problems) {
     problems.add(1, "empty file (a header row naming the columns comes first)");
     return std::nullopt;
   }
+  if (reader.rowsCut) return std::nullopt;
   return std::move(reader.table);
 }
 
@@ -115,6 +141,32 @@ std::string csvLine(const std::vector<std::string>& fields) {
     out += quoted;
   }
   return out + "\n";
+}
+
+namespace {
+
+bool formulaStart(std::string_view text) {
+  while (text.starts_with('\'')) text.remove_prefix(1);
+  return !text.empty() && (text[0] == '=' || text[0] == '+' || text[0] == '-' || text[0] == '@');
+}
+
+}  // namespace
+
+std::string guardedCell(std::string_view text) {
+  return formulaStart(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string unguardedCell(std::string_view cell) {
+  if (cell.starts_with('\'') && formulaStart(cell)) cell.remove_prefix(1);
+  return std::string(cell);
+}
+
+std::string quotedValue(std::string_view value) {
+  std::size_t pos = 0;
+  for (std::size_t shown = 0; pos < value.size() && shown < kValueShownCharacters; ++shown)
+    (void)runtime::nextUtf8(value, pos);  // a bad byte counts as one character
+  if (pos >= value.size()) return "\"" + messageText(value) + "\"";
+  return "\"" + messageText(value.substr(0, pos)) + "...\"";
 }
 
 std::string lowerAscii(std::string_view text) {

@@ -1,8 +1,8 @@
 #pragma once
-// CSV as spreadsheets and published data sets write it (RFC 4180 quoting, LF
-// or CRLF, UTF-8 with or without a byte-order mark), read with libcsv into
-// rows that remember the line they start on, so every complaint about a row
-// can name it. Writing quotes a field only when it has to.
+// CSV as spreadsheets and published data sets write it (RFC 4180 quoting, LF,
+// CRLF or CR line ends, UTF-8 with or without a byte-order mark), read with
+// libcsv into rows that remember the line they start on, so every complaint
+// about a row can name it. Writing quotes a field only when it has to.
 
 #include <optional>
 #include <string>
@@ -11,18 +11,28 @@
 
 namespace poolsheets::tools {
 
-// "FILE:LINE: what is wrong", one per bad row, all of them listed.
+// The problems of an import, "FILE:LINE: what is wrong", in the order found.
+// The first screenful is kept; the others are only counted.
+struct ImportProblems {
+  std::vector<std::string> lines;
+  std::size_t unlisted = 0;
+  void add(std::string_view file, int line, std::string_view what);
+  bool empty() const { return lines.empty(); }
+  std::size_t count() const { return lines.size() + unlisted; }
+};
+
+// The problems of one file.
 struct CsvProblems {
   std::string fileName;
-  std::vector<std::string> lines;
-  void add(int line, const std::string& what);
-  bool empty() const { return lines.empty(); }
+  ImportProblems& list;
+  void add(int line, std::string_view what) { list.add(fileName, line, what); }
+  bool empty() const { return list.empty(); }
 };
 
 struct CsvRow {
   int line = 0;
   std::vector<std::string> fields;
-  // The field of a column, "" for a column the row does not reach.
+  // The field of a column, "" for no column.
   const std::string& at(std::optional<std::size_t> column) const;
 };
 
@@ -37,11 +47,22 @@ struct CsvTable {
 };
 
 // The table, or none with the problems listed (an empty file, a quote out of
-// place). Blank lines between rows are skipped.
+// place, a row with more or fewer fields than the header: a row cut short
+// must not blank the fields it lost). Blank lines between rows are skipped.
 std::optional<CsvTable> readCsv(std::string_view bytes, CsvProblems& problems);
 
 // One CSV line, LF-terminated.
 std::string csvLine(const std::vector<std::string>& fields);
+
+// A spreadsheet runs a cell that starts with = + - or @ as a formula. A text
+// is exported with a ' in front of it then, as spreadsheets expect, and
+// imported without it again. A text that starts with ' and then such a
+// sign gets one more ', so that every text comes back as it went out.
+std::string guardedCell(std::string_view text);
+std::string unguardedCell(std::string_view cell);
+
+// A CSV value for a message: quoted, cut after a few dozen characters.
+std::string quotedValue(std::string_view value);
 
 // Lower case of ASCII letters, for names matched without regard to case.
 std::string lowerAscii(std::string_view text);

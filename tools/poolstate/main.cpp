@@ -10,13 +10,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "poolstate/csv_files.h"
 #include "poolstate/player_csv.h"
 #include "poolstate/pool_setup.h"
 #include "poolstate/schedule_csv.h"
@@ -67,10 +66,19 @@ set    Changes single elements, all of them or none:
 import-schedule  Replaces the season's schedule from a CSV with the columns
        week, date (or gameday), away (or away_team, visitor), home (or
        home_team) and optionally time (or gametime), season and game_type.
+       Team names print in 12 characters.
 export-schedule  Writes week,date,day,time,away,home.
 import-players   Adds players from a CSV whose columns are named as the
-       player record's fields (as export-players writes them).
+       player record's fields (as export-players writes them). A row of a
+       player already in the pool (same number and name, or same name) is
+       left alone; --replace updates it. Widths: firstName 10,
+       middleInitial 1, lastName 15, addressLine1..3 25, homePhone and
+       workPhone 16, notes 15, deptCode 5.
 export-players   Writes every active player.
+CSV files are UTF-8 of at most 4 MiB. Texts take every character of code
+page 437 (accented letters among them); --transliterate folds the
+letters it lacks to ASCII, --truncate cuts texts longer than their field. Exports write
+through a temporary file; a text starting with = + - @ gets a ' in front.
 
 Exit status: 0 done, 2 command line, state file or CSV refused, 1 other failures.
 )";
@@ -118,21 +126,6 @@ std::optional<std::string> unusableInput(const std::string& path, const char* wh
   return std::nullopt;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, std::string& error) {
-  if (auto why = unusableInput(path, "file")) {
-    error = *why;
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) {
-    error = path + ": cannot read: " + std::strerror(errno);
-    return std::nullopt;
-  }
-  return bytes.str();
-}
-
 // Opens the state file, locked for writing or not, and decodes it; on a
 // refusal returns the exit status after its message.
 struct OpenState {
@@ -166,24 +159,23 @@ int save(OpenState& open) {
   return kOk;
 }
 
-// CSV problems, one per line, then the line that says why nothing changed.
-int refuseCsv(const std::vector<std::string>& problems, const std::string& csv, const std::string& file) {
-  for (const auto& p : problems) std::cerr << tools::messageText(p) << "\n";
-  return fail(kRefused, csv + ": " + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems") +
-                            "; " + file + " is unchanged");
+// CSV problems, a screenful at most, then the line that says why nothing
+// changed.
+int refuseCsv(const tools::ImportProblems& problems, const std::string& csv, const std::string& file) {
+  for (const auto& p : problems.lines) std::cerr << tools::messageText(p) << "\n";
+  if (problems.unlisted > 0) std::cerr << "... and " << problems.unlisted << " more\n";
+  const std::size_t count = problems.count();
+  return fail(kRefused, csv + ": " + std::to_string(count) + (count == 1 ? " problem" : " problems") + "; " + file +
+                            " is unchanged");
 }
 
-// An export to standard output, or to a file when -o names one.
-int writeExport(const std::string& csv, const std::string& output) {
-  if (output.empty() || output == "-") {
-    std::cout << csv;
-    return finishOutput(kOk);
-  }
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  if (out) out << csv;
-  if (out) out.close();
-  if (!out) return fail(kFailed, output + ": cannot write: " + std::strerror(errno));
-  return kOk;
+// The texts an import transliterated or cut, one per line.
+void listNotes(const std::vector<std::string>& notes) {
+  for (const auto& n : notes) std::cout << tools::messageText(n) << "\n";
+}
+
+std::string plural(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 struct Options {
@@ -199,7 +191,7 @@ struct Options {
   // import and export
   std::string csv, teams, output;
   std::optional<int> season;
-  bool replace = false;
+  bool replace = false, transliterate = false, truncate = false;
 };
 
 int commandNew(const Options& o, const char* argv0) {
@@ -277,47 +269,64 @@ int commandSet(const Options& o) {
 }
 
 int commandImportSchedule(const Options& o) {
-  OpenState open;
-  if (int status = openState(o.file, true, open)) return status;
+  // The files are read before the lock is taken: a slow or wrong file must
+  // not keep the pool from its other programs.
   std::string error;
-  auto csv = readWholeFile(o.csv, error);
+  auto csv = tools::readCsvFile(o.csv, error);
   if (!csv) return fail(kRefused, error);
   std::optional<std::string> teams;
   if (!o.teams.empty()) {
-    teams = readWholeFile(o.teams, error);
+    teams = tools::readCsvFile(o.teams, error);
     if (!teams) return fail(kRefused, error);
   }
-  tools::ScheduleImport import{o.csv, *csv, o.season, o.teams, std::nullopt};
+  OpenState open;
+  if (int status = openState(o.file, true, open)) return status;
+  tools::ScheduleImport import{o.csv, *csv, o.season, o.teams, std::nullopt, o.transliterate, o.truncate};
   if (teams) import.teams = *teams;
-  std::vector<std::string> problems;
+  tools::ImportProblems problems;
   auto imported = tools::importSchedule(open.state, import, problems);
   if (!imported) return refuseCsv(problems, o.csv, o.file);
   if (int status = save(open)) return status;
+  listNotes(imported->notes);
   std::cout << "poolstate: imported " << imported->games << " games in " << imported->weeks << " weeks, "
             << imported->teams << " teams\n";
   return finishOutput(kOk);
 }
 
 int commandImportPlayers(const Options& o) {
+  std::string error;
+  auto csv = tools::readCsvFile(o.csv, error);
+  if (!csv) return fail(kRefused, error);
   OpenState open;
   if (int status = openState(o.file, true, open)) return status;
-  std::string error;
-  auto csv = readWholeFile(o.csv, error);
-  if (!csv) return fail(kRefused, error);
-  std::vector<std::string> problems;
-  auto imported = tools::importPlayers(open.state, o.csv, *csv, o.replace, problems);
+  tools::ImportProblems problems;
+  const tools::PlayerImportOptions options{o.replace, o.transliterate, o.truncate};
+  auto imported = tools::importPlayers(open.state, o.csv, *csv, options, problems);
   if (!imported) return refuseCsv(problems, o.csv, o.file);
   if (int status = save(open)) return status;
-  std::cout << "poolstate: imported " << imported->added << (imported->added == 1 ? " new player" : " new players");
-  if (o.replace) std::cout << ", replaced " << imported->replaced;
+  listNotes(imported->notes);
+  std::cout << "poolstate: imported " << plural(imported->added, "new player", "new players") << ", "
+            << imported->updated << " updated, " << imported->unchanged << " unchanged";
+  if (imported->differing > 0)
+    std::cout << " (" << plural(imported->differing, "row differs", "rows differ")
+              << " from the pool: --replace updates them)";
   std::cout << "\n";
   return finishOutput(kOk);
 }
 
 int commandExport(const Options& o, bool schedule) {
+  const bool toFile = !o.output.empty() && o.output != "-";
+  if (toFile && tools::isStateFileOrLock(o.output, o.file))
+    return fail(kRefused, o.output + ": is the state file or its lock; the export goes to another file");
   OpenState open;
   if (int status = openState(o.file, false, open)) return status;
-  return writeExport(schedule ? tools::exportSchedule(open.state) : tools::exportPlayers(open.state), o.output);
+  const std::string csv = schedule ? tools::exportSchedule(open.state) : tools::exportPlayers(open.state);
+  if (!toFile) {
+    std::cout << csv;
+    return finishOutput(kOk);
+  }
+  if (std::string failure = tools::writeExportFile(o.output, csv); !failure.empty()) return fail(kFailed, failure);
+  return kOk;
 }
 
 }  // namespace
@@ -350,6 +359,8 @@ int main(int argc, char** argv) {
   importSchedule->add_option("CSV", o.csv, "the schedule")->required();
   importSchedule->add_option("--season", o.season, "the season of a file that holds several");
   importSchedule->add_option("--teams", o.teams, "TEAMS.csv: columns team and name, the names to print");
+  importSchedule->add_flag("--transliterate", o.transliterate, "fold letters code page 437 lacks to ASCII");
+  importSchedule->add_flag("--truncate", o.truncate, "cut names longer than 12 characters");
 
   auto* exportSchedule = app.add_subcommand("export-schedule", "Write the season's schedule as CSV");
   exportSchedule->add_option("FILE", o.file, "the state file")->required();
@@ -358,7 +369,9 @@ int main(int argc, char** argv) {
   auto* importPlayers = app.add_subcommand("import-players", "Add players from a CSV");
   importPlayers->add_option("FILE", o.file, "the state file")->required();
   importPlayers->add_option("CSV", o.csv, "the players")->required();
-  importPlayers->add_flag("--replace", o.replace, "overwrite the players whose numbers are in use");
+  importPlayers->add_flag("--replace", o.replace, "update the players in the pool from their rows");
+  importPlayers->add_flag("--transliterate", o.transliterate, "fold letters code page 437 lacks to ASCII");
+  importPlayers->add_flag("--truncate", o.truncate, "cut texts longer than their field");
 
   auto* exportPlayers = app.add_subcommand("export-players", "Write the active players as CSV");
   exportPlayers->add_option("FILE", o.file, "the state file")->required();

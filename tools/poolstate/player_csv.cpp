@@ -3,60 +3,64 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 
 #include "players/player_table.h"
-#include "poolstate/csv_table.h"
+#include "poolstate/cp437_text.h"
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
 
 namespace poolsheets::tools {
 
-namespace {
-
-constexpr int kLastPlayer = kPlayers - 1;  // 99
-
 // How the maintenance screen takes a field: a text as typed (upper case for
 // the two upper-case fields), Y or N, or a number of at most `digits`
 // characters with its sign.
-struct Column {
+struct PlayerColumn {
   const char* name;
   RecordField field;
   enum Kind { Text, UpperText, YesNo, Number } kind;
   int digits = 0;
+
+  bool isText() const { return kind == Text || kind == UpperText; }
+  bool isName() const { return field.offset == field::firstName.offset || field.offset == field::lastName.offset; }
 };
+
+namespace {
+
+constexpr int kLastPlayer = kPlayers - 1;  // 99
 
 // Record order. Fields no screen shows (the extra ones) are not here: they
 // keep their content.
-constexpr Column kColumns[] = {
-    {"firstName", field::firstName, Column::Text},
-    {"middleInitial", field::middleInitial, Column::UpperText},
-    {"lastName", field::lastName, Column::Text},
-    {"addressLine1", field::addressLine1, Column::Text},
-    {"addressLine2", field::addressLine2, Column::Text},
-    {"addressLine3", field::addressLine3, Column::Text},
-    {"homePhone", field::homePhone, Column::Text},
-    {"workPhone", field::workPhone, Column::Text},
-    {"notes", field::notes, Column::Text},
-    {"printIndividually", field::printIndividually, Column::YesNo},
-    {"ytdRight", field::ytdRight, Column::Number, 3},
-    {"ytdWrong", field::ytdWrong, Column::Number, 3},
-    {"ytdTotalPoints", field::ytdTotalPoints, Column::Number, 4},
-    {"ytdRegular1stCount", field::ytdRegular1stCount, Column::Number, 2},
-    {"ytdRegular1stAmount", field::ytdRegular1stAmount, Column::Number, 7},
-    {"ytdRegular2ndCount", field::ytdRegular2ndCount, Column::Number, 2},
-    {"ytdRegular2ndAmount", field::ytdRegular2ndAmount, Column::Number, 7},
-    {"ytdRegular3rdCount", field::ytdRegular3rdCount, Column::Number, 2},
-    {"ytdRightOptionWeeks", field::ytdRightOptionWeeks, Column::Number, 2},
-    {"ytdRightOptionWins", field::ytdRightOptionWins, Column::Number, 2},
-    {"ytdRightOptionWinnings", field::ytdRightOptionWinnings, Column::Number, 7},
-    {"ytdMondayTieWeeks", field::ytdMondayTieWeeks, Column::Number, 2},
-    {"ytdMondayTieWins", field::ytdMondayTieWins, Column::Number, 2},
-    {"ytdMondayTieWinnings", field::ytdMondayTieWinnings, Column::Number, 7},
-    {"ytdWeeksPlayed", field::ytdWeeksPlayed, Column::Number, 2},
-    {"lastWeekPlayed", field::lastWeekPlayed, Column::Number, 2},
-    {"weekPrepaidThrough", field::weekPrepaidThrough, Column::Number, 2},
-    {"deptCode", field::deptCode, Column::UpperText},
-    {"yearsPlayed", field::yearsPlayed, Column::Number, 2},
+constexpr PlayerColumn kColumns[] = {
+    {"firstName", field::firstName, PlayerColumn::Text},
+    {"middleInitial", field::middleInitial, PlayerColumn::UpperText},
+    {"lastName", field::lastName, PlayerColumn::Text},
+    {"addressLine1", field::addressLine1, PlayerColumn::Text},
+    {"addressLine2", field::addressLine2, PlayerColumn::Text},
+    {"addressLine3", field::addressLine3, PlayerColumn::Text},
+    {"homePhone", field::homePhone, PlayerColumn::Text},
+    {"workPhone", field::workPhone, PlayerColumn::Text},
+    {"notes", field::notes, PlayerColumn::Text},
+    {"printIndividually", field::printIndividually, PlayerColumn::YesNo},
+    {"ytdRight", field::ytdRight, PlayerColumn::Number, 3},
+    {"ytdWrong", field::ytdWrong, PlayerColumn::Number, 3},
+    {"ytdTotalPoints", field::ytdTotalPoints, PlayerColumn::Number, 4},
+    {"ytdRegular1stCount", field::ytdRegular1stCount, PlayerColumn::Number, 2},
+    {"ytdRegular1stAmount", field::ytdRegular1stAmount, PlayerColumn::Number, 7},
+    {"ytdRegular2ndCount", field::ytdRegular2ndCount, PlayerColumn::Number, 2},
+    {"ytdRegular2ndAmount", field::ytdRegular2ndAmount, PlayerColumn::Number, 7},
+    {"ytdRegular3rdCount", field::ytdRegular3rdCount, PlayerColumn::Number, 2},
+    {"ytdRightOptionWeeks", field::ytdRightOptionWeeks, PlayerColumn::Number, 2},
+    {"ytdRightOptionWins", field::ytdRightOptionWins, PlayerColumn::Number, 2},
+    {"ytdRightOptionWinnings", field::ytdRightOptionWinnings, PlayerColumn::Number, 7},
+    {"ytdMondayTieWeeks", field::ytdMondayTieWeeks, PlayerColumn::Number, 2},
+    {"ytdMondayTieWins", field::ytdMondayTieWins, PlayerColumn::Number, 2},
+    {"ytdMondayTieWinnings", field::ytdMondayTieWinnings, PlayerColumn::Number, 7},
+    {"ytdWeeksPlayed", field::ytdWeeksPlayed, PlayerColumn::Number, 2},
+    {"lastWeekPlayed", field::lastWeekPlayed, PlayerColumn::Number, 2},
+    {"weekPrepaidThrough", field::weekPrepaidThrough, PlayerColumn::Number, 2},
+    {"deptCode", field::deptCode, PlayerColumn::UpperText},
+    {"yearsPlayed", field::yearsPlayed, PlayerColumn::Number, 2},
 };
 
 // The range a screen field of that many characters holds: a minus sign
@@ -82,138 +86,298 @@ std::optional<bool> yesNo(std::string_view text) {
   return std::nullopt;
 }
 
-bool printableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
+// First and last name as a lookup key: trimmed, any case.
+std::string nameKey(std::string_view first, std::string_view last) {
+  return cp437Lower(trimmed(first)) + '\n' + cp437Lower(trimmed(last));
 }
 
-struct Row {
-  int line;
-  std::optional<int> number;
-  std::vector<std::pair<const Column*, std::string>> values;
+std::string storedName(const SharedState& state, int n) {
+  return shownCp437(runtime::trimRight(playerText(state, n, field::firstName))) + " " +
+         shownCp437(runtime::trimRight(playerText(state, n, field::lastName)));
+}
+
+void writeValues(SharedState& state, int n, const PlayerChange& change) {
+  PlayerRecord record(state, n);
+  for (const auto& [c, value] : change.values) {
+    if (c->kind == PlayerColumn::Number) record.setNumber(c->field, static_cast<std::int32_t>(std::stol(value)));
+    else if (c->kind == PlayerColumn::YesNo) record.setNumber(c->field, value == "Y" ? kSet : 0);
+    else record.setText(c->field, value);
+  }
+}
+
+std::vector<std::uint8_t> recordBytes(const SharedState& state, int n) {
+  const auto from = state.playerTable.begin() + static_cast<std::ptrdiff_t>(n) * kRecordSize;
+  return {from, from + kRecordSize};
+}
+
+// One cell in the record's form, or a problem with it.
+struct CellValue {
+  std::optional<std::string> value;
+  std::string problem;
+  std::string note;
 };
+
+CellValue cellValue(const PlayerColumn& c, const std::string& cell, const PlayerImportOptions& options) {
+  const std::string what = std::string(c.name) + " " + quotedValue(cell);
+  CellValue out;
+  if (c.kind == PlayerColumn::Number) {
+    const std::string text = trimmed(cell);
+    auto n = text.empty() ? std::optional<long>(0) : wholeNumber(text);
+    auto [low, high] = numberRange(c.digits);
+    if (!n) out.problem = what + " is not a whole number";
+    else if (*n < low || *n > high)
+      out.problem = what + " is outside " + std::to_string(low) + ".." + std::to_string(high);
+    else out.value = std::to_string(*n);
+    return out;
+  }
+  if (c.kind == PlayerColumn::YesNo) {
+    auto yes = yesNo(cell);
+    if (!yes) out.problem = what + " is not Y or N";
+    else out.value = *yes ? "Y" : "N";
+    return out;
+  }
+  const std::string text = runtime::trimRight(unguardedCell(cell));
+  Cp437Text converted = cp437FromUtf8(text, options.transliterate);
+  if (!converted.refusal.empty()) {
+    out.problem = what + " " + converted.refusal;
+    return out;
+  }
+  std::string bytes = std::move(converted.bytes);
+  if (c.kind == PlayerColumn::UpperText) bytes = cp437Upper(bytes);
+  std::vector<std::string> notes;
+  if (!converted.folds.empty()) {
+    std::string folds;
+    for (const auto& f : converted.folds) folds += (folds.empty() ? "" : ", ") + f;
+    notes.push_back("transliterated " + folds);
+  }
+  const auto width = static_cast<std::size_t>(c.field.width);
+  if (bytes.size() > width) {
+    const std::string length = std::to_string(bytes.size()) + " characters, the field holds " +
+                               std::to_string(width);
+    if (!options.truncate) {
+      out.problem = what + ": " + length + " (--truncate cuts it)";
+      return out;
+    }
+    bytes = runtime::trimRight(bytes.substr(0, width));
+    notes.push_back("cut to " + std::to_string(width) + " characters (" + length + ")");
+  }
+  // Both names start with a character, as the screen insists.
+  if (c.isName() && (bytes.empty() || bytes[0] == ' ')) {
+    out.problem = std::string(c.name) + (bytes.empty() ? " is blank" : " starts with a blank");
+    return out;
+  }
+  if (!notes.empty()) {
+    out.note = what + " becomes \"" + shownCp437(bytes) + "\":";
+    for (const auto& n : notes) out.note += " " + n + ";";
+    out.note.pop_back();
+  }
+  out.value = std::move(bytes);
+  return out;
+}
 
 }  // namespace
 
-std::optional<PlayersImported> importPlayers(SharedState& state, const std::string& csvName, std::string_view csv,
-                                             bool replace, std::vector<std::string>& problems) {
-  CsvProblems bad{csvName, {}};
-  auto finish = [&]() -> std::optional<PlayersImported> {
-    problems = bad.lines;
-    return std::nullopt;
-  };
+std::optional<ParsedPlayers> parsePlayers(const std::string& csvName, std::string_view csv,
+                                          ImportProblems& problems) {
+  CsvProblems bad{csvName, problems};
+  const std::size_t before = problems.count();
   auto table = readCsv(csv, bad);
-  if (!table) return finish();
+  if (!table) return std::nullopt;
 
+  ParsedPlayers parsed;
+  parsed.csvName = csvName;
+  parsed.headerLine = table->headerLine;
   // Every column must be one we know: a misspelt one would drop its data.
-  std::vector<const Column*> columnOf(table->header.size(), nullptr);
-  std::optional<std::size_t> numberColumn;
-  std::map<std::string, std::size_t> seen;
+  parsed.columns.assign(table->header.size(), nullptr);
+  std::set<std::string> seen;
   for (std::size_t i = 0; i < table->header.size(); ++i) {
     const std::string name = lowerAscii(trimmed(table->header[i]));
-    if (auto [at, first] = seen.try_emplace(name, i); !first) {
-      bad.add(table->headerLine, "column \"" + messageText(table->header[i]) + "\" appears twice");
+    if (!seen.insert(name).second) {
+      bad.add(table->headerLine, "column " + quotedValue(table->header[i]) + " appears twice");
       continue;
     }
     if (name == "number") {
-      numberColumn = i;
+      parsed.numberColumn = i;
       continue;
     }
     for (const auto& c : kColumns)
-      if (lowerAscii(c.name) == name) columnOf[i] = &c;
-    if (!columnOf[i])
-      bad.add(table->headerLine, "unknown column \"" + messageText(table->header[i]) +
-                                     "\" (poolstate export-players writes every column there is)");
+      if (lowerAscii(c.name) == name) parsed.columns[i] = &c;
+    if (!parsed.columns[i])
+      bad.add(table->headerLine,
+              "unknown column " + quotedValue(table->header[i]) + " (poolstate export-players writes every column there is)");
   }
-  for (const char* required : {"firstname", "lastname"})
-    if (!seen.contains(required))
-      bad.add(table->headerLine, std::string("no \"") + (required[0] == 'f' ? "firstName" : "lastName") + "\" column");
-  if (!bad.empty()) return finish();
+  if (problems.count() != before) return std::nullopt;
+  parsed.rows = std::move(table->rows);
+  return parsed;
+}
 
-  std::vector<Row> rows;
-  std::map<int, int> lineOfNumber;
-  for (const auto& csvRow : table->rows) {
-    Row row{csvRow.line, std::nullopt, {}};
-    if (numberColumn) {
-      const std::string text = trimmed(csvRow.at(numberColumn));
-      auto n = text.empty() ? std::nullopt : wholeNumber(text);
-      if (!text.empty() && (!n || *n < 1 || *n > kLastPlayer)) {
-        bad.add(row.line, "number \"" + messageText(text) + "\" is not a player number 1 to 99");
-      } else if (n) {
-        row.number = static_cast<int>(*n);
-        if (auto [at, first] = lineOfNumber.try_emplace(*row.number, row.line); !first)
-          bad.add(row.line, "player " + text + " is on line " + std::to_string(at->second) + " already");
-        else if (!replace && isActivePlayer(state, *row.number))
-          bad.add(row.line, "player " + text + " exists (--replace overwrites it)");
-      }
-    }
-    for (std::size_t i = 0; i < columnOf.size(); ++i) {
-      const Column* c = columnOf[i];
+std::optional<PlayerPlan> checkPlayers(const SharedState& state, const ParsedPlayers& parsed,
+                                       const PlayerImportOptions& options, ImportProblems& problems) {
+  CsvProblems bad{parsed.csvName, problems};
+  const std::size_t before = problems.count();
+  std::optional<std::size_t> firstColumn, lastColumn;
+  for (std::size_t i = 0; i < parsed.columns.size(); ++i) {
+    if (!parsed.columns[i]) continue;
+    if (parsed.columns[i]->field.offset == field::firstName.offset) firstColumn = i;
+    if (parsed.columns[i]->field.offset == field::lastName.offset) lastColumn = i;
+  }
+  const bool names = firstColumn && lastColumn;
+  // Without names a row can only update a player its number names.
+  if (!names && !(options.replace && parsed.numberColumn)) {
+    for (auto [column, name] : {std::pair{firstColumn, "firstName"}, std::pair{lastColumn, "lastName"}})
+      if (!column)
+        bad.add(parsed.headerLine, std::string("no \"") + name +
+                                       "\" column (only --replace with a number column updates players without names)");
+    return std::nullopt;
+  }
+
+  // Active players by name, to find the rows without a number.
+  std::map<std::string, std::vector<int>> activeByName;
+  for (int n = 1; n <= kLastPlayer; ++n)
+    if (isActivePlayer(state, n))
+      activeByName[nameKey(playerText(state, n, field::firstName), playerText(state, n, field::lastName))].push_back(n);
+
+  PlayerPlan plan;
+  std::map<int, int> lineOfNumber;  // numbers the file names or takes
+  for (const CsvRow& row : parsed.rows) {
+    PlayerChange change{PlayerChange::New, row.line, 0, {}};
+    bool good = true;
+    std::vector<std::string> notes;
+    for (std::size_t i = 0; i < parsed.columns.size(); ++i) {
+      const PlayerColumn* c = parsed.columns[i];
       if (!c) continue;
-      std::string value = csvRow.at(i);
-      const std::string what = std::string(c->name) + " \"" + messageText(value) + "\"";
-      if (c->kind == Column::Number) {
-        const std::string text = trimmed(value);
-        auto n = text.empty() ? std::optional<long>(0) : wholeNumber(text);
-        auto [low, high] = numberRange(c->digits);
-        if (!n) bad.add(row.line, what + " is not a whole number");
-        else if (*n < low || *n > high)
-          bad.add(row.line, what + " is outside " + std::to_string(low) + ".." + std::to_string(high));
-        else value = std::to_string(*n);
-      } else if (c->kind == Column::YesNo) {
-        auto yes = yesNo(value);
-        if (!yes) bad.add(row.line, what + " is not Y or N");
-        else value = *yes ? "Y" : "N";
-      } else {
-        value = runtime::trimRight(value);
-        if (!printableAscii(value)) bad.add(row.line, what + " holds a character that is not printable ASCII");
-        else if (static_cast<int>(value.size()) > c->field.width)
-          bad.add(row.line, what + " is longer than " + std::to_string(c->field.width) + " characters");
-        else if (c->kind == Column::UpperText) value = runtime::upperCase(value);
-        // Both names start with a character, as the screen insists.
-        if ((c->field.offset == field::firstName.offset || c->field.offset == field::lastName.offset) &&
-            (value.empty() || value[0] == ' '))
-          bad.add(row.line, std::string(c->name) + (value.empty() ? " is blank" : " starts with a blank"));
+      CellValue cell = cellValue(*c, row.fields[i], options);
+      if (!cell.problem.empty()) {
+        bad.add(row.line, cell.problem);
+        good = false;
+        continue;
       }
-      row.values.emplace_back(c, std::move(value));
+      if (!cell.note.empty()) notes.push_back(cell.note);
+      change.values.emplace_back(c, std::move(*cell.value));
     }
-    rows.push_back(std::move(row));
-  }
-  if (!bad.empty()) return finish();
 
-  SharedState result = state;
-  PlayersImported counts;
-  // Rows without a number take the lowest free numbers that no row names.
-  for (auto& row : rows) {
-    if (row.number) continue;
-    for (int n = 1; n <= kLastPlayer && !row.number; ++n)
-      if (!isActivePlayer(result, n) && !lineOfNumber.contains(n)) row.number = n;
-    if (!row.number) {
-      bad.add(row.line, "no free player number: 99 players are the most a pool holds");
+    // Which player the row is.
+    // Names compare as the pool holds them: code page 437, transliterated and cut.
+    std::string first, last;
+    for (const auto& [c, value] : change.values) {
+      if (c->field.offset == field::firstName.offset) first = value;
+      if (c->field.offset == field::lastName.offset) last = value;
+    }
+    const std::string key = names ? nameKey(first, last) : "";
+    std::optional<int> number;
+    const std::string numberText = parsed.numberColumn ? trimmed(row.fields[*parsed.numberColumn]) : "";
+    if (!numberText.empty()) {
+      auto n = wholeNumber(numberText);
+      if (!n || *n < 1 || *n > kLastPlayer) {
+        bad.add(row.line, "number " + quotedValue(numberText) + " is not a player number 1 to 99");
+        continue;
+      }
+      number = static_cast<int>(*n);
+    }
+    if (number) {
+      change.number = *number;
+      if (isActivePlayer(state, *number)) {
+        const bool sameName =
+            names && key == nameKey(playerText(state, *number, field::firstName), playerText(state, *number, field::lastName));
+        if (options.replace) {
+          change.kind = PlayerChange::Update;
+        } else if (sameName) {
+          change.kind = PlayerChange::LeaveAlone;
+        } else if (names) {
+          bad.add(row.line, "player " + std::to_string(*number) + " is " + storedName(state, *number) +
+                                ", not this row's name (--replace overwrites it)");
+          good = false;
+        } else {
+          bad.add(row.line, "player " + std::to_string(*number) + " exists (--replace updates it)");
+          good = false;
+        }
+      } else if (!names) {
+        bad.add(row.line, "player " + std::to_string(*number) +
+                              " is not in the pool: a new player needs the columns firstName and lastName");
+        good = false;
+      }
+    } else if (!names) {
+      bad.add(row.line, "no number: which player the row is for is not known");
+      good = false;
+    } else if (auto found = activeByName.find(key); found != activeByName.end()) {
+      if (found->second.size() > 1) {
+        bad.add(row.line, "the name is that of players " + std::to_string(found->second[0]) + " and " +
+                              std::to_string(found->second[1]) + " (a number column tells them apart)");
+        good = false;
+      } else {
+        change.number = found->second[0];
+        change.kind = options.replace ? PlayerChange::Update : PlayerChange::LeaveAlone;
+      }
+    }
+    if (change.number != 0) {
+      if (auto [at, first] = lineOfNumber.try_emplace(change.number, row.line); !first) {
+        bad.add(row.line, "player " + std::to_string(change.number) + " is on line " + std::to_string(at->second) +
+                              " already");
+        good = false;
+      }
+    }
+    if (!good) continue;
+    for (auto& note : notes) plan.notes.push_back(parsed.csvName + ":" + std::to_string(row.line) + ": " + note);
+    plan.changes.push_back(std::move(change));
+  }
+  if (problems.count() != before) return std::nullopt;
+
+  // New rows without a number take the lowest free numbers that no row names.
+  for (auto& change : plan.changes) {
+    if (change.number != 0) continue;
+    for (int n = 1; n <= kLastPlayer && change.number == 0; ++n)
+      if (!isActivePlayer(state, n) && !lineOfNumber.contains(n)) change.number = n;
+    if (change.number == 0) {
+      bad.add(change.line, "no free player number: 99 players are the most a pool holds");
       continue;
     }
-    lineOfNumber[*row.number] = row.line;
+    lineOfNumber[change.number] = change.line;
   }
-  if (!bad.empty()) return finish();
+  if (problems.count() != before) return std::nullopt;
 
-  for (const auto& row : rows) {
-    const int n = *row.number;
-    if (isActivePlayer(result, n)) {
-      ++counts.replaced;
-    } else {
-      startNewPlayerRecord(result, n);
-      ++counts.added;
-    }
-    PlayerRecord record(result, n);
-    for (const auto& [c, value] : row.values) {
-      if (c->kind == Column::Number) record.setNumber(c->field, static_cast<std::int32_t>(std::stol(value)));
-      else if (c->kind == Column::YesNo) record.setNumber(c->field, value == "Y" ? kSet : 0);
-      else record.setText(c->field, value);
-    }
-    record.setText(field::status, "A");
+  // What the rows left alone would have changed, so the summary can say so.
+  SharedState scratch = state;
+  for (const auto& change : plan.changes) {
+    if (change.kind != PlayerChange::LeaveAlone) continue;
+    writeValues(scratch, change.number, change);
+    if (recordBytes(scratch, change.number) != recordBytes(state, change.number)) ++plan.differing;
   }
-  result.control(cv::highestPlayerNumber) = highestActivePlayerNumber(result);
-  state = std::move(result);
+  return plan;
+}
+
+PlayersImported applyPlayers(SharedState& state, const PlayerPlan& plan) {
+  PlayersImported counts;
+  counts.differing = plan.differing;
+  counts.notes = plan.notes;
+  for (const auto& change : plan.changes) {
+    const int n = change.number;
+    if (change.kind == PlayerChange::LeaveAlone) {
+      ++counts.unchanged;
+      continue;
+    }
+    if (change.kind == PlayerChange::New && !isActivePlayer(state, n)) {
+      startNewPlayerRecord(state, n);
+      writeValues(state, n, change);
+      PlayerRecord(state, n).setText(field::status, "A");
+      ++counts.added;
+      continue;
+    }
+    const auto before = recordBytes(state, n);
+    writeValues(state, n, change);
+    if (recordBytes(state, n) == before) ++counts.unchanged;
+    else ++counts.updated;
+  }
+  state.control(cv::highestPlayerNumber) = highestActivePlayerNumber(state);
   return counts;
+}
+
+std::optional<PlayersImported> importPlayers(SharedState& state, const std::string& csvName, std::string_view csv,
+                                             const PlayerImportOptions& options, ImportProblems& problems) {
+  auto parsed = parsePlayers(csvName, csv, problems);
+  if (!parsed) return std::nullopt;
+  auto plan = checkPlayers(state, *parsed, options, problems);
+  if (!plan) return std::nullopt;
+  return applyPlayers(state, *plan);
 }
 
 std::string exportPlayers(const SharedState& state) {
@@ -224,9 +388,9 @@ std::string exportPlayers(const SharedState& state) {
     if (!isActivePlayer(state, n)) continue;
     std::vector<std::string> fields{std::to_string(n)};
     for (const auto& c : kColumns) {
-      if (c.kind == Column::YesNo) fields.emplace_back(playerNumberField(state, n, c.field) != 0 ? "Y" : "N");
-      else if (c.kind == Column::Number) fields.push_back(std::to_string(playerNumberField(state, n, c.field)));
-      else fields.push_back(runtime::trimRight(playerText(state, n, c.field)));
+      if (c.kind == PlayerColumn::YesNo) fields.emplace_back(playerNumberField(state, n, c.field) != 0 ? "Y" : "N");
+      else if (c.kind == PlayerColumn::Number) fields.push_back(std::to_string(playerNumberField(state, n, c.field)));
+      else fields.push_back(guardedCell(utf8FromCp437(runtime::trimRight(playerText(state, n, c.field)))));
     }
     out += csvLine(fields);
   }

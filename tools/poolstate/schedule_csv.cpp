@@ -5,9 +5,12 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "picksheets/schedule.h"
+#include "poolstate/cp437_text.h"
 #include "poolstate/text_escapes.h"
+#include "runtime/text.h"
 
 namespace poolsheets::tools {
 
@@ -80,59 +83,62 @@ std::optional<int> parseTime(std::string_view text) {
   return *h * 60 + *m;
 }
 
-bool printableAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 32 && c < 127; });
-}
-
-// What is wrong with a name a sheet is to print, or "".
-std::string nameProblem(const std::string& name, const std::string& text) {
-  const std::string shown = "\"" + messageText(name) + "\"";
-  const std::string mapped = name == text ? "" : " (given for \"" + messageText(text) + "\")";
-  if (!printableAscii(name)) return "team " + shown + mapped + " holds a character that is not printable ASCII";
-  if (name.size() > kNameWidth)
-    return "team " + shown + mapped + " is longer than 12 characters, what a pick sheet prints (--teams maps it to a shorter name)";
-  return "";
-}
-
-struct Game {
-  int line;
-  int week;
-  chr::sys_days date;
-  int time;
-  std::string away;
-  std::string home;
+// A team's name as the sheets print it, or the problem with it.
+struct TeamName {
+  std::string bytes;  // code page 437
+  bool cut = false;
+  std::string note;
+  std::string problem;
 };
 
+TeamName teamName(const std::string& text, const std::string& given, const ScheduleImport& import) {
+  TeamName out;
+  const std::string shown = "team " + quotedValue(text) + (text == given ? "" : " (given for " + quotedValue(given) + ")");
+  Cp437Text converted = cp437FromUtf8(text, import.transliterate);
+  if (!converted.refusal.empty()) {
+    out.problem = shown + " " + converted.refusal;
+    return out;
+  }
+  out.bytes = std::move(converted.bytes);
+  std::string notes;
+  for (const auto& f : converted.folds) notes += (notes.empty() ? "transliterated " : ", ") + f;
+  if (out.bytes.size() > kNameWidth) {
+    const std::string length = std::to_string(out.bytes.size()) + " characters, a pick sheet prints 12";
+    if (!import.truncate) {
+      out.problem = shown + ": " + length + " (--teams maps it to a shorter name, --truncate cuts it)";
+      return out;
+    }
+    out.bytes = runtime::trimRight(out.bytes.substr(0, kNameWidth));
+    out.cut = true;
+    notes += (notes.empty() ? "" : "; ") + std::string("cut to 12 characters (") + length + ")";
+  }
+  if (out.bytes.empty()) out.problem = shown + " is blank";
+  if (!notes.empty()) out.note = shown + " becomes \"" + shownCp437(out.bytes) + "\": " + notes;
+  return out;
+}
+
 // --teams: the schedule's texts to the names to print.
-std::map<std::string, std::string> readTeamMap(const ScheduleImport& import, CsvProblems& problems) {
-  std::map<std::string, std::string> names;
+void readTeamMap(const ScheduleImport& import, ParsedSchedule& parsed, CsvProblems& problems) {
   auto table = readCsv(*import.teams, problems);
-  if (!table) return names;
+  if (!table) return;
   const auto team = table->column({"team"});
   const auto name = table->column({"name"});
   if (!team || !name) {
     problems.add(table->headerLine, std::string("no \"") + (team ? "name" : "team") + "\" column (--teams takes the columns team and name)");
-    return names;
+    return;
   }
-  std::map<std::string, int> lineOf;
   for (const auto& row : table->rows) {
-    const std::string text = trimmed(row.at(team));
-    const std::string printed = trimmed(row.at(name));
+    const std::string text = trimmed(unguardedCell(row.at(team)));
+    const std::string printed = trimmed(unguardedCell(row.at(name)));
     if (text.empty() || printed.empty()) {
       problems.add(row.line, "a team and its name are both needed");
       continue;
     }
-    if (lineOf.contains(text) && names[text] != printed) {
-      problems.add(row.line, "team \"" + messageText(text) + "\" is mapped already on line " + std::to_string(lineOf[text]));
-      continue;
-    }
-    lineOf[text] = row.line;
-    names[text] = printed;
+    auto [at, first] = parsed.teamMap.try_emplace(text, MappedName{printed, row.line});
+    if (!first && at->second.name != printed)
+      problems.add(row.line, "team " + quotedValue(text) + " is mapped already on line " + std::to_string(at->second.line));
   }
-  return names;
 }
-
-std::string caseless(const std::string& s) { return lowerAscii(s); }
 
 }  // namespace
 
@@ -143,21 +149,15 @@ std::int32_t gameDateCode(int year, int month, int day) {
   return static_cast<std::int32_t>(isoDay) * 1000000 + month * 10000 + day * 100 + year % 100;
 }
 
-std::optional<ScheduleImported> importSchedule(SharedState& state, const ScheduleImport& import,
-                                               std::vector<std::string>& problems) {
-  CsvProblems bad{import.csvName, {}};
-  CsvProblems badTeams{import.teamsName, {}};
-  std::map<std::string, std::string> teamMap;
-  if (import.teams) teamMap = readTeamMap(import, badTeams);
-
-  auto finish = [&]() -> std::optional<ScheduleImported> {
-    problems = badTeams.lines;
-    problems.insert(problems.end(), bad.lines.begin(), bad.lines.end());
-    return std::nullopt;
-  };
+std::optional<ParsedSchedule> parseSchedule(const ScheduleImport& import, ImportProblems& problems) {
+  CsvProblems bad{import.csvName, problems};
+  CsvProblems badTeams{import.teamsName, problems};
+  const std::size_t before = problems.count();
+  ParsedSchedule parsed;
+  if (import.teams) readTeamMap(import, parsed, badTeams);
 
   auto table = readCsv(import.csv, bad);
-  if (!table) return finish();
+  if (!table) return std::nullopt;
   const auto week = table->column({"week"});
   const auto date = table->column({"date", "gameday"});
   const auto away = table->column({"away", "away_team", "visitor"});
@@ -169,7 +169,8 @@ std::optional<ScheduleImported> importSchedule(SharedState& state, const Schedul
                               std::pair{home, "home"}})
     if (!column) bad.add(table->headerLine, std::string("no \"") + name + "\" column");
   if (import.season && !season) bad.add(table->headerLine, "--season needs a \"season\" column");
-  if (!bad.empty() || !badTeams.empty()) return finish();
+  if (problems.count() != before) return std::nullopt;
+  parsed.headerLine = table->headerLine;
 
   // The rows of the season asked for, regular-season games only.
   std::vector<const CsvRow*> rows;
@@ -183,9 +184,8 @@ std::optional<ScheduleImported> importSchedule(SharedState& state, const Schedul
       } else if (!onlySeason) {
         onlySeason = s;
       } else if (*onlySeason != s) {
-        bad.add(row.line, "season \"" + messageText(s) + "\" after season \"" + messageText(*onlySeason) +
-                              "\" (--season picks one)");
-        return finish();
+        bad.add(row.line, "season " + quotedValue(s) + " after season " + quotedValue(*onlySeason) + " (--season picks one)");
+        return std::nullopt;
       }
     }
     rows.push_back(&row);
@@ -193,110 +193,171 @@ std::optional<ScheduleImported> importSchedule(SharedState& state, const Schedul
   if (rows.empty()) {
     bad.add(table->headerLine, import.season ? "no regular-season games of season " + std::to_string(*import.season)
                                              : "no games");
-    return finish();
+    return std::nullopt;
   }
 
-  std::vector<Game> games;
   for (const CsvRow* row : rows) {
-    Game g{row->line, 0, {}, -1, {}, {}};
+    ParsedGame g;
+    g.line = row->line;
     const std::string weekText = trimmed(row->at(week));
     auto w = wholeNumber(weekText);
-    if (!w || *w < 1) bad.add(row->line, "week \"" + messageText(weekText) + "\" is not a week number 1 to 21");
+    if (!w || *w < 1) bad.add(row->line, "week " + quotedValue(weekText) + " is not a week number 1 to 21");
     else if (*w > kLastWeek) bad.add(row->line, "week " + weekText + ": a season has at most 21 weeks");
     else g.week = *w;
     const std::string dateText = trimmed(row->at(date));
     auto d = parseDate(dateText);
-    if (!d) bad.add(row->line, "date \"" + messageText(dateText) + "\" is not a date (YYYY-MM-DD or M/D/YYYY)");
+    if (!d) bad.add(row->line, "date " + quotedValue(dateText) + " is not a date (YYYY-MM-DD or M/D/YYYY)");
     else g.date = chr::sys_days{*d};
     const std::string timeText = trimmed(row->at(time));
     auto t = parseTime(timeText);
-    if (!t) bad.add(row->line, "time \"" + messageText(timeText) + "\" is not a time of day (20:15 or 8:15 PM)");
+    if (!t) bad.add(row->line, "time " + quotedValue(timeText) + " is not a time of day (20:15 or 8:15 PM)");
     else g.time = *t;
-    bool teamsGood = true;
-    for (auto [column, side, name] : {std::tuple{away, "away", &g.away}, std::tuple{home, "home", &g.home}}) {
-      const std::string text = trimmed(row->at(column));
-      if (text.empty()) {
-        bad.add(row->line, std::string("no ") + side + " team");
-        teamsGood = false;
-        continue;
-      }
-      auto mapped = teamMap.find(text);
-      *name = mapped == teamMap.end() ? text : mapped->second;
-      if (std::string problem = nameProblem(*name, text); !problem.empty()) {
-        bad.add(row->line, problem);
-        teamsGood = false;
+    for (auto [column, side, text] : {std::tuple{away, "away", &g.away}, std::tuple{home, "home", &g.home}}) {
+      *text = trimmed(unguardedCell(row->at(column)));
+      if (text->empty()) bad.add(row->line, std::string("no ") + side + " team");
+    }
+    parsed.games.push_back(std::move(g));
+  }
+  if (problems.count() != before) return std::nullopt;
+  return parsed;
+}
+
+std::optional<SchedulePlan> checkSchedule(const SharedState& state, const ParsedSchedule& parsed,
+                                          const ScheduleImport& import, ImportProblems& problems) {
+  CsvProblems bad{import.csvName, problems};
+  CsvProblems badTeams{import.teamsName, problems};
+  const std::size_t before = problems.count();
+  SchedulePlan plan;
+
+  // Each name once: a name of the teams file on its line there, a text of
+  // the schedule that the file does not map on the first line it is on.
+  std::map<std::string, TeamName> nameOf;  // the schedule's text -> the name
+  std::map<std::string, std::string> cutFrom;  // a cut name -> the text it came from
+  auto take = [&](const std::string& text, const std::string& given, int line, CsvProblems& where) {
+    TeamName name = teamName(text, given, import);
+    if (!name.problem.empty()) {
+      where.add(line, name.problem);
+    } else {
+      if (!name.note.empty()) plan.summary.notes.push_back(where.fileName + ":" + std::to_string(line) + ": " + name.note);
+      if (name.cut) {
+        auto [at, first] = cutFrom.try_emplace(name.bytes, text);
+        if (!first && at->second != text)
+          where.add(line, "teams " + quotedValue(at->second) + " and " + quotedValue(text) + " both become \"" +
+                              shownCp437(name.bytes) + "\" when cut (--teams names them apart)");
       }
     }
-    if (teamsGood && g.away == g.home) bad.add(row->line, "team \"" + messageText(g.away) + "\" plays itself");
-    games.push_back(std::move(g));
+    nameOf[given] = std::move(name);
+  };
+  std::map<std::string, TeamName> mappedName;  // the teams file's names, checked once
+  for (const auto& [text, mapped] : parsed.teamMap) {
+    auto known = mappedName.find(mapped.name);
+    if (known != mappedName.end()) {
+      nameOf[text] = known->second;
+      continue;
+    }
+    take(mapped.name, text, mapped.line, badTeams);
+    mappedName[mapped.name] = nameOf[text];
   }
-  if (!bad.empty()) return finish();
+  for (const ParsedGame& g : parsed.games)
+    for (const std::string* text : {&g.away, &g.home})
+      if (!nameOf.contains(*text)) take(*text, *text, g.line, bad);
+  if (problems.count() != before) return std::nullopt;
+
+  struct Game {
+    const ParsedGame* parsed;
+    std::string away, home;  // code page 437
+  };
+  std::vector<Game> games;
+  for (const ParsedGame& g : parsed.games) {
+    Game game{&g, nameOf[g.away].bytes, nameOf[g.home].bytes};
+    if (game.away == game.home) bad.add(g.line, "team \"" + shownCp437(game.away) + "\" plays itself");
+    games.push_back(std::move(game));
+  }
+  if (problems.count() != before) return std::nullopt;
 
   // Slots follow the date, then the time, then the order of the file.
   std::stable_sort(games.begin(), games.end(), [](const Game& a, const Game& b) {
-    if (a.week != b.week) return a.week < b.week;
-    if (a.date != b.date) return a.date < b.date;
-    return a.time < b.time;
+    if (a.parsed->week != b.parsed->week) return a.parsed->week < b.parsed->week;
+    if (a.parsed->date != b.parsed->date) return a.parsed->date < b.parsed->date;
+    return a.parsed->time < b.parsed->time;
   });
   std::map<int, int> gamesOfWeek;
   std::map<std::pair<int, std::string>, int> playsIn;  // (week, team) -> line
   for (const Game& g : games) {
-    if (++gamesOfWeek[g.week] == kLastSlot + 1)
-      bad.add(g.line, "week " + std::to_string(g.week) + " has more than 18 games");
+    const int week = g.parsed->week;
+    if (++gamesOfWeek[week] == kLastSlot + 1)
+      bad.add(g.parsed->line, "week " + std::to_string(week) + " has more than 18 games");
     for (const std::string* team : {&g.away, &g.home}) {
-      auto [at, first] = playsIn.try_emplace({g.week, *team}, g.line);
+      auto [at, first] = playsIn.try_emplace({week, *team}, g.parsed->line);
       if (!first)
-        bad.add(g.line, "team \"" + messageText(*team) + "\" plays twice in week " + std::to_string(g.week) +
-                            " (also on line " + std::to_string(at->second) + ")");
+        bad.add(g.parsed->line, "team \"" + shownCp437(*team) + "\" plays twice in week " + std::to_string(week) +
+                                    " (also on line " + std::to_string(at->second) + ")");
     }
   }
-  if (!bad.empty()) return finish();
+  if (problems.count() != before) return std::nullopt;
 
-  // Names the pool knows keep their numbers; new ones take the free numbers
-  // from 1 up, in alphabetical order.
-  TeamNames names = state.teamNames;
-  std::map<std::string, int> numberOf;
-  for (int t = kLastTeam; t >= 1; --t)
-    if (!names[static_cast<std::size_t>(t)].empty()) numberOf[names[static_cast<std::size_t>(t)]] = t;
   std::set<std::string> scheduled;
   for (const Game& g : games) scheduled.insert({g.away, g.home});
+  std::map<std::string, int> numberOf;
+  for (int t = 1; t <= kLastTeam; ++t) {
+    const std::string& name = state.teamNames[static_cast<std::size_t>(t)];
+    if (scheduled.contains(name) && !numberOf.contains(name)) {
+      numberOf[name] = t;
+      plan.teamNames[static_cast<std::size_t>(t)] = name;
+    }
+  }
   std::vector<std::string> newTeams;
   for (const auto& name : scheduled)
     if (!numberOf.contains(name)) newTeams.push_back(name);
   std::stable_sort(newTeams.begin(), newTeams.end(),
-                   [](const std::string& a, const std::string& b) { return caseless(a) < caseless(b); });
+                   [](const std::string& a, const std::string& b) { return cp437Lower(a) < cp437Lower(b); });
   std::size_t next = 0;
   for (int t = 1; t <= kLastTeam && next < newTeams.size(); ++t) {
-    if (!names[static_cast<std::size_t>(t)].empty()) continue;
-    names[static_cast<std::size_t>(t)] = newTeams[next];
+    if (!plan.teamNames[static_cast<std::size_t>(t)].empty()) continue;
+    plan.teamNames[static_cast<std::size_t>(t)] = newTeams[next];
     numberOf[newTeams[next++]] = t;
   }
   if (next < newTeams.size()) {
-    bad.add(table->headerLine, std::to_string(scheduled.size()) + " teams: more than the 400 team numbers hold (" +
-                                   std::to_string(newTeams.size() - next) + " new teams find no free number)");
-    return finish();
+    bad.add(parsed.headerLine, std::to_string(scheduled.size()) + " teams: more than the 400 team numbers hold");
+    return std::nullopt;
   }
 
-  SharedState result = state;
-  result.scheduleTable = ScheduleTable{};
-  int lastWeek = 0, mostGames = 0;
   std::map<int, int> slot;
   for (const Game& g : games) {
-    const int s = ++slot[g.week];
-    const chr::year_month_day ymd{g.date};
-    result.schedule(g.week, s, 1) = numberOf[g.away];
-    result.schedule(g.week, s, 2) = numberOf[g.home];
-    result.schedule(g.week, s, 3) = gameDateCode(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                                          static_cast<int>(static_cast<unsigned>(ymd.day())));
-    lastWeek = std::max(lastWeek, g.week);
-    mostGames = std::max(mostGames, s);
+    const int week = g.parsed->week;
+    const int s = ++slot[week];
+    const chr::year_month_day ymd{g.parsed->date};
+    auto at = [&](int item) -> std::int32_t& {
+      return plan.table[static_cast<std::size_t>((week * kSlots + s) * kItems + item)];
+    };
+    at(1) = numberOf[g.away];
+    at(2) = numberOf[g.home];
+    at(3) = gameDateCode(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                         static_cast<int>(static_cast<unsigned>(ymd.day())));
+    plan.lastWeek = std::max(plan.lastWeek, week);
+    plan.mostGames = std::max(plan.mostGames, s);
   }
-  result.teamNames = std::move(names);
-  result.control(cv::weeksInSeason) = lastWeek;
-  result.control(cv::slotsPerWeek) = mostGames;
-  state = std::move(result);
-  return ScheduleImported{static_cast<int>(games.size()), static_cast<int>(slot.size()),
-                          static_cast<int>(scheduled.size())};
+  plan.summary.games = static_cast<int>(games.size());
+  plan.summary.weeks = static_cast<int>(slot.size());
+  plan.summary.teams = static_cast<int>(scheduled.size());
+  return plan;
+}
+
+void applySchedule(SharedState& state, const SchedulePlan& plan) {
+  state.scheduleTable = plan.table;
+  state.teamNames = plan.teamNames;
+  state.control(cv::weeksInSeason) = plan.lastWeek;
+  state.control(cv::slotsPerWeek) = plan.mostGames;
+}
+
+std::optional<ScheduleImported> importSchedule(SharedState& state, const ScheduleImport& import,
+                                               ImportProblems& problems) {
+  auto parsed = parseSchedule(import, problems);
+  if (!parsed) return std::nullopt;
+  auto plan = checkSchedule(state, *parsed, import, problems);
+  if (!plan) return std::nullopt;
+  applySchedule(state, *plan);
+  return plan->summary;
 }
 
 std::string exportSchedule(const SharedState& state) {
@@ -323,8 +384,9 @@ std::string exportSchedule(const SharedState& state) {
           }
         }
       }
-      out += csvLine({std::to_string(w), date, std::to_string(day), "", awayTeamName(state, w, g),
-                      homeTeamName(state, w, g)});
+      out += csvLine({std::to_string(w), date, std::to_string(day), "",
+                      guardedCell(utf8FromCp437(awayTeamName(state, w, g))),
+                      guardedCell(utf8FromCp437(homeTeamName(state, w, g)))});
     }
   }
   return out;

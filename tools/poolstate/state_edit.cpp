@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "poolstate/state_report.h"
+#include "state/printer_setup.h"
 #include "poolstate/text_escapes.h"
 
 namespace poolsheets::tools {
@@ -155,10 +156,13 @@ std::string applyAssignment(SharedState& state, std::string_view assignment) {
 std::string applyAssignments(SharedState& state, const std::vector<std::string>& assignments) {
   SharedState changed = state;
   std::string weekAssignment;
+  bool printerTypeSet = false, printerStringSet = false;
   for (const auto& a : assignments) {
     std::string error = applyAssignment(changed, a);
     if (!error.empty()) return error;
     const std::string_view name = std::string_view(a).substr(0, a.find('='));
+    printerTypeSet = printerTypeSet || name == "printerType";
+    printerStringSet = printerStringSet || indexAfter(name, "printer.").has_value();
     auto index = indexAfter(name, "cv.");
     if (!index) index = controlIndexOf(name);
     if (index == cv::currentWeek || index == cv::weeksInSeason) weekAssignment = a;
@@ -170,6 +174,14 @@ std::string applyAssignments(SharedState& state, const std::vector<std::string>&
   if (!weekAssignment.empty() && (week < 1 || week > weeks))
     return "\"" + weekAssignment + "\": the current week " + std::to_string(week) + " is outside 1.." +
            std::to_string(weeks) + ", the weeks of the season (cv.4)";
+  // A printer type is its printer strings: the reports would otherwise send
+  // the old printer's codes to the new one. Strings set in the same command
+  // are the user's own and stay; the device in force stays too.
+  if (printerTypeSet && !printerStringSet) {
+    std::string device = changed.printerStrings[0];
+    if (device.empty()) device = changed.sharedTexts[text::printerPort];
+    changed.printerStrings = printerStringsFor(static_cast<PrinterType>(changed.printerType), device);
+  }
   state = std::move(changed);
   return "";
 }

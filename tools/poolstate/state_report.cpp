@@ -9,6 +9,7 @@
 
 #include "picksheets/schedule.h"
 #include "players/player_table.h"
+#include "poolstate/cp437_text.h"
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
 #include "state/printer_setup.h"
@@ -123,8 +124,12 @@ std::vector<int> activePlayers(const SharedState& s) {
 
 std::string quoted(const std::string& bytes) { return "\"" + escapeText(bytes) + "\""; }
 
+// Padded to a width in characters: a UTF-8 letter is one, however many
+// bytes it takes.
 std::string padded(const std::string& s, std::size_t width) {
-  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+  const auto shown = static_cast<std::size_t>(
+      std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return shown >= width ? s : s + std::string(width - shown, ' ');
 }
 
 std::string trimmedField(const SharedState& s, int n, const RecordField& f) {
@@ -193,14 +198,15 @@ std::string stateReport(const SharedState& s, const std::string& path) {
     name += " " + t(field::lastName);
     char number[16];
     std::snprintf(number, sizeof number, "%3d", n);
-    out << "  " << number << "  " << padded(escapeText(name), 28) << padded(escapeText(t(field::deptCode)), 6)
-        << " home " << padded(escapeText(t(field::homePhone)), 16) << " work " << escapeText(t(field::workPhone))
-        << "\n";
+    out << "  " << number << "  " << padded(shownCp437(name), 28)
+        << padded(shownCp437(t(field::deptCode)), 6) << " home "
+        << padded(shownCp437(t(field::homePhone)), 16) << " work "
+        << shownCp437(t(field::workPhone)) << "\n";
     std::string address = t(field::addressLine1);
     for (const auto* f : {&field::addressLine2, &field::addressLine3})
       if (!t(*f).empty()) address += " / " + t(*f);
-    out << "       " << escapeText(address) << "\n";
-    out << "       notes " << quoted(t(field::notes)) << "  prepaid thru week " << v(field::weekPrepaidThrough)
+    out << "       " << shownCp437(address) << "\n";
+    out << "       notes \"" << shownCp437(t(field::notes)) << "\"" << "  prepaid thru week " << v(field::weekPrepaidThrough)
         << "  print individually " << (playerNumberField(s, n, field::printIndividually) != 0 ? "yes" : "no")
         << "\n";
     out << "       YTD right " << v(field::ytdRight) << " wrong " << v(field::ytdWrong) << " points "
@@ -221,8 +227,9 @@ std::string stateReport(const SharedState& s, const std::string& path) {
     for (int g = 1; g <= games; ++g) {
       char slot[16];
       std::snprintf(slot, sizeof slot, "%4d", g);
-      out << "  " << slot << "  " << padded(escapeText(teamName(s, s.schedule(w, g, 1))), 13) << "@ "
-          << padded(escapeText(teamName(s, s.schedule(w, g, 2))), 13) << dayShown(dayCode(s, w, g)) << " "
+      const std::string away = teamName(s, s.schedule(w, g, 1)), home = teamName(s, s.schedule(w, g, 2));
+      out << "  " << slot << "  " << padded(shownCp437(away), 13) << "@ "
+          << padded(shownCp437(home), 13) << dayShown(dayCode(s, w, g)) << " "
           << gameDateText(s, w, g) << "\n";
     }
   }
@@ -232,7 +239,8 @@ std::string stateReport(const SharedState& s, const std::string& path) {
 }
 
 std::string stateJson(const SharedState& s, const std::string& path) {
-  // Texts in the escaped notation, so every string is plain ASCII.
+  // Texts in the escaped notation; the players' and the teams' texts show
+  // the letters of code page 437 as themselves (UTF-8).
   using Json = nlohmann::ordered_json;
   auto text = [](const std::string& bytes) { return escapeText(bytes); };
   Json out;
@@ -258,13 +266,13 @@ std::string stateJson(const SharedState& s, const std::string& path) {
   Json& teams = out["teamNames"] = Json::object();
   for (int t = 0; t < kTeams; ++t)
     if (!s.teamNames[static_cast<std::size_t>(t)].empty())
-      teams[std::to_string(t)] = text(s.teamNames[static_cast<std::size_t>(t)]);
+      teams[std::to_string(t)] = shownCp437(s.teamNames[static_cast<std::size_t>(t)]);
   Json& players = out["players"] = Json::array();
   for (int n : activePlayers(s)) {
     Json p;
     p["number"] = n;
     for (const auto& f : kPlayerFields) {
-      if (f.field.kind == RecordField::Text) p[f.name] = text(trimmedField(s, n, f.field));
+      if (f.field.kind == RecordField::Text) p[f.name] = shownCp437(trimmedField(s, n, f.field));
       else p[f.name] = playerNumberField(s, n, f.field);
     }
     players.push_back(std::move(p));
@@ -278,9 +286,9 @@ std::string stateJson(const SharedState& s, const std::string& path) {
       Json game;
       game["slot"] = g;
       game["away"] = s.schedule(w, g, 1);
-      game["awayName"] = text(teamName(s, s.schedule(w, g, 1)));
+      game["awayName"] = shownCp437(teamName(s, s.schedule(w, g, 1)));
       game["home"] = s.schedule(w, g, 2);
-      game["homeName"] = text(teamName(s, s.schedule(w, g, 2)));
+      game["homeName"] = shownCp437(teamName(s, s.schedule(w, g, 2)));
       game["dateCode"] = s.schedule(w, g, 3);
       game["dayCode"] = dayCode(s, w, g);
       game["day"] = dayName(dayCode(s, w, g));

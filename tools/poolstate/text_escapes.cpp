@@ -1,5 +1,7 @@
 #include "poolstate/text_escapes.h"
 
+#include "runtime/cp437.h"
+
 namespace poolsheets::tools {
 
 namespace {
@@ -64,17 +66,27 @@ std::optional<std::string> unescapeText(std::string_view escaped) {
 
 namespace poolsheets::tools {
 
+bool showableInMessage(char32_t c) {
+  return !(c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c >= 0x0300 && c <= 0x036F) || (c >= 0x200B && c <= 0x200F) ||
+           (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF);
+}
+
 std::string messageText(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
-  for (unsigned char c : bytes) {
-    if (c >= 32 && c < 127) {
-      out += static_cast<char>(c);
-    } else {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const std::size_t start = pos;
+    if (auto c = runtime::nextUtf8(bytes, pos); c && showableInMessage(*c)) {
+      out.append(bytes.substr(start, pos - start));
+      continue;
     }
+    // One byte at a time: what follows a bad byte may still be good text.
+    pos = start + 1;
+    const auto b = static_cast<unsigned char>(bytes[start]);
+    out += "\\x";
+    out += kHex[b >> 4];
+    out += kHex[b & 15];
   }
   return out;
 }

@@ -18,9 +18,15 @@ std::optional<std::string> unescapeText(std::string_view escaped);
 
 namespace poolsheets::tools {
 
-// A text for a one-line message on standard error: printable ASCII as
-// itself, every other byte as "\xHH", so a path or a CSV cell can never move
-// the terminal's cursor or change its colours.
+// A text for a one-line message on standard error: printable ASCII and
+// printable UTF-8 characters as themselves, every other byte as "\xHH", so a
+// path or a CSV cell can never move the terminal's cursor or change its
+// colours, yet "José" reads as José.
 std::string messageText(std::string_view bytes);
+
+// Whether a character may stand as itself in a message: not a control
+// character (C0, DEL, C1), a lone combining accent, a line separator or an
+// invisible format character (bidirectional overrides among them).
+bool showableInMessage(char32_t c);
 
 }  // namespace poolsheets::tools
