@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "poolstate/pool_setup.h"
 #include "poolstate/schedule_csv.h"
 #include "reports/report_output.h"
+#include "runtime/text.h"
 #include "state/state_codec.h"
 #include "support/harness.h"
 
@@ -27,13 +31,21 @@ using tools::importSchedule;
 
 SharedState freshPool() { return tools::newPoolState({}); }
 
-std::optional<tools::ScheduleImported> scheduleFrom(SharedState& s, const std::string& csv,
-                                                    std::vector<std::string>& problems,
+using Problems = tools::ImportProblems;
+
+std::optional<tools::ScheduleImported> scheduleFrom(SharedState& s, const std::string& csv, Problems& problems,
                                                     std::optional<int> season = std::nullopt,
-                                                    const std::string* teams = nullptr) {
-  tools::ScheduleImport import{"games.csv", csv, season, "teams.csv", std::nullopt};
+                                                    const std::string* teams = nullptr, bool fold = false) {
+  problems = {};
+  tools::ScheduleImport import{"games.csv", csv, season, "teams.csv", std::nullopt, fold, fold};
   if (teams) import.teams = *teams;
   return importSchedule(s, import, problems);
+}
+
+std::optional<tools::PlayersImported> playersFrom(SharedState& s, const std::string& csv, Problems& problems,
+                                                  tools::PlayerImportOptions options = {}) {
+  problems = {};
+  return importPlayers(s, "players.csv", csv, options, problems);
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -41,6 +53,7 @@ std::string joined(const std::vector<std::string>& lines) {
   for (const auto& l : lines) out += l + "\n";
   return out;
 }
+std::string joined(const Problems& problems) { return joined(problems.lines); }
 
 // --- refusals ----------------------------------------------------------------
 
@@ -49,6 +62,7 @@ struct Refusal {
   bool players;      // import-players, else import-schedule
   std::string csv;
   const char* expected;  // one of the lines listed
+  bool replace = false;
 };
 
 std::string gamesOfWeek(int week, int games, int firstTeam = 1) {
@@ -81,11 +95,11 @@ class Refusals : public ::testing::TestWithParam<Refusal> {};
 TEST_P(Refusals, NameTheLineAndChangeNothing) {
   const Refusal& c = GetParam();
   SharedState s = freshPool();
-  std::vector<std::string> setup;
-  ASSERT_TRUE(importPlayers(s, "seed.csv", "number,firstName,lastName\n4,Ann,Lee\n", false, setup));
+  Problems problems;
+  ASSERT_TRUE(playersFrom(s, "number,firstName,lastName\n4,Ann,Lee\n", problems));
   const auto before = encodeState(s);
-  std::vector<std::string> problems;
-  const bool imported = c.players ? importPlayers(s, "games.csv", c.csv, false, problems).has_value()
+  problems = {};
+  const bool imported = c.players ? importPlayers(s, "games.csv", c.csv, {.replace = c.replace}, problems).has_value()
                                   : scheduleFrom(s, c.csv, problems).has_value();
   EXPECT_FALSE(imported);
   EXPECT_NE(joined(problems).find(c.expected), std::string::npos) << "listed:\n" << joined(problems);
@@ -108,21 +122,30 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"19 games", false, kGoodHeader + gamesOfWeek(3, 19), "games.csv:20: week 3 has more than 18 games"},
         Refusal{"twice a week", false, kGoodHeader + "1,2026-09-13,A,B\n1,2026-09-14,C,A\n", "games.csv:3: team \"A\" plays twice in week 1 (also on line 2)"},
         Refusal{"plays itself", false, kGoodHeader + "1,2026-09-13,A,A\n", "games.csv:2: team \"A\" plays itself"},
-        Refusal{"long name", false, kGoodHeader + "1,2026-09-13,Philadelphia Eagles,B\n", "games.csv:2: team \"Philadelphia Eagles\" is longer than 12 characters, what a pick sheet prints (--teams maps it"},
-        Refusal{"not ASCII", false, kGoodHeader + "1,2026-09-13,M\xC3\xBCnchen,B\n", "games.csv:2: team \"M\\xc3\\xbcnchen\" holds a character that is not printable ASCII"},
+        Refusal{"long name", false, kGoodHeader + "1,2026-09-13,Philadelphia Eagles,B\n", "games.csv:2: team \"Philadelphia Eagles\": 19 characters, a pick sheet prints 12 (--teams maps it"},
+        Refusal{"no code page 437", false, kGoodHeader + "1,2026-09-13,\xC5\x81\xC3\xB3\x64\xC5\xBA,B\n", "games.csv:2: team \"\xC5\x81\xC3\xB3\x64\xC5\xBA\" holds \"\xC5\x81\" (U+0141), which code page 437 has not (--transliterate writes \"L\")"},
+        Refusal{"short game row", false, kGoodHeader + "1,2026-09-13,A,B\n2,2026-09-20,C\n", "games.csv:3: 3 fields where the header has 4 (a row cut short?)"},
         Refusal{"two seasons", false, "season,week,date,away,home\n2025,1,2025-09-07,A,B\n2026,1,2026-09-13,A,B\n", "games.csv:3: season \"2026\" after season \"2025\" (--season picks one)"},
         Refusal{"401 teams", false, manyTeams(), "games.csv:1: 756 teams: more than the 400 team numbers hold"},
         Refusal{"unknown column", true, "firstName,lastName,ytdRite\nA,B,1\n", "games.csv:1: unknown column \"ytdRite\""},
         Refusal{"no lastName", true, "firstName\nA\n", "games.csv:1: no \"lastName\" column"},
+        Refusal{"no names without replace", true, "number,notes\n4,x\n", "games.csv:1: no \"firstName\" column"},
         Refusal{"blank first name", true, "firstName,lastName\nAnn,Lee\n,Lee\n", "games.csv:3: firstName is blank"},
-        Refusal{"name too long", true, "firstName,lastName\nBartholomew,Lee\n", "games.csv:2: firstName \"Bartholomew\" is longer than 10 characters"},
-        Refusal{"control byte", true, "firstName,lastName,notes\nAnn,Lee,\"a\x1b[2J\"\n", "games.csv:2: notes \"a\\x1b[2J\" holds a character"},
+        Refusal{"name too long", true, "firstName,lastName\nBartholomew,Lee\n", "games.csv:2: firstName \"Bartholomew\": 11 characters, the field holds 10 (--truncate cuts it)"},
+        Refusal{"control byte", true, "firstName,lastName,notes\nAnn,Lee,\"a\x1b[2J\"\n", "games.csv:2: notes \"a\\x1b[2J\" holds U+001B, which code page 437 has not"},
+        Refusal{"no fold", true, "firstName,lastName\nAnn,\xE2\x9A\xBD\n", "games.csv:2: lastName \"\xE2\x9A\xBD\" holds \"\xE2\x9A\xBD\" (U+26BD), which code page 437 has not"},
+        Refusal{"Latin-1 bytes", true, "firstName,lastName\nJos\xE9,Lee\n", "games.csv:2: firstName \"Jos\\xe9\" is not UTF-8 text (byte 0xE9 at byte 4"},
         Refusal{"number field width", true, "firstName,lastName,ytdRight\nAnn,Lee,1000\n", "games.csv:2: ytdRight \"1000\" is outside -99..999"},
         Refusal{"amount width", true, "firstName,lastName,ytdRegular1stAmount\nAnn,Lee,-1000000\n", "is outside -999999..9999999"},
         Refusal{"not a number", true, "firstName,lastName,yearsPlayed\nAnn,Lee,two\n", "games.csv:2: yearsPlayed \"two\" is not a whole number"},
         Refusal{"yes or no", true, "firstName,lastName,printIndividually\nAnn,Lee,maybe\n", "printIndividually \"maybe\" is not Y or N"},
-        Refusal{"number in use", true, "number,firstName,lastName\n4,Bob,Ray\n", "games.csv:2: player 4 exists (--replace overwrites it)"},
+        Refusal{"short row", true, "firstName,lastName,notes,deptCode\nBob,Ray,x,ENG\nCy,Ray,y\n", "games.csv:3: 3 fields where the header has 4 (a row cut short?)"},
+        Refusal{"long row", true, "firstName,lastName\nBob,Ray,x\n", "games.csv:2: 3 fields where the header has 2"},
+        Refusal{"short row, CR line ends", true, "firstName,lastName,notes\rBob,Ray,x\rCy,Ray\r", "games.csv:3: 2 fields where the header has 3"},
+        Refusal{"number of another name", true, "number,firstName,lastName\n4,Bob,Ray\n", "games.csv:2: player 4 is Ann Lee, not this row's name (--replace overwrites it)"},
+        Refusal{"number without names", true, "number,notes\n5,x\n", "games.csv:2: player 5 is not in the pool: a new player needs the columns firstName and lastName", true},
         Refusal{"number twice", true, "number,firstName,lastName\n7,Bob,Ray\n7,Cy,Ray\n", "games.csv:3: player 7 is on line 2 already"},
+        Refusal{"name and number twice", true, "number,firstName,lastName\n4,Ann,Lee\n,ann,LEE\n", "games.csv:3: player 4 is on line 2 already"},
         Refusal{"number 100", true, "number,firstName,lastName\n100,Bob,Ray\n", "games.csv:2: number \"100\" is not a player number 1 to 99"},
         Refusal{"hundredth player", true, hundredPlayers(), "games.csv:100: no free player number"}),
     [](const auto& testInfo) {
@@ -133,11 +156,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScheduleImport, ListsEveryBadRowNotJustTheFirst) {
   SharedState s = freshPool();
-  std::vector<std::string> problems;
+  Problems problems;
   ASSERT_FALSE(scheduleFrom(s, kGoodHeader + "x,2026-09-13,A,B\n1,2026-09-13,C,D\n1,13/1/2026,E,F\n", problems));
   EXPECT_EQ(joined(problems),
             "games.csv:2: week \"x\" is not a week number 1 to 21\n"
             "games.csv:4: date \"13/1/2026\" is not a date (YYYY-MM-DD or M/D/YYYY)\n");
+}
+
+TEST(ScheduleImport, ListsAScreenfulOfProblemsAndCountsTheRest) {
+  // 30 bad rows whose weeks are long runs of text: 20 are listed, each value cut.
+  std::string csv = kGoodHeader;
+  for (int i = 0; i < 30; ++i) csv += std::string(5000, 'w') + ",2026-09-13,A,B\n";
+  SharedState s = freshPool();
+  Problems problems;
+  ASSERT_FALSE(scheduleFrom(s, csv, problems));
+  ASSERT_EQ(problems.lines.size(), 20u);
+  EXPECT_EQ(problems.unlisted, 10u);
+  EXPECT_EQ(problems.count(), 30u);
+  EXPECT_EQ(problems.lines[19], "games.csv:21: week \"" + std::string(40, 'w') + "...\" is not a week number 1 to 21");
 }
 
 // --- the schedule, element by element ---------------------------------------
@@ -160,36 +196,35 @@ const std::string kTwoWeeks =
 
 TEST(ScheduleImport, TwoWeeksBecomeDateCodesSlotsAndTeamNumbers) {
   SharedState s = freshPool();
-  s.teamNames[1] = "Zebras";   // a name the pool knows keeps its number
-  s.teamNames[3] = "Lions";
+  s.teamNames[1] = "Zebras";   // a name the schedule no longer holds is let go
+  s.teamNames[3] = "Lions";    // a name the pool knows keeps its number
   s.schedule(5, 1, 1) = 9;     // an old season's game is gone afterwards
-  std::vector<std::string> problems;
+  Problems problems;
   auto imported = scheduleFrom(s, kTwoWeeks, problems);
   ASSERT_TRUE(imported) << joined(problems);
   EXPECT_EQ(imported->games, 8);  // the preseason game is not taken
   EXPECT_EQ(imported->weeks, 2);
   EXPECT_EQ(imported->teams, 8);
 
-  // New names take the free numbers from 1 up in alphabetical order: 2, 4, 5, ...
-  const std::vector<std::pair<int, std::string>> numbers{{1, "Zebras"}, {2, "Bears"}, {3, "Lions"}, {4, "Bills"},
-                                                         {5, "Chiefs"},  {6, "Cowboys"}, {7, "Jets"}, {8, "Rams"},
-                                                         {9, "Ravens"}};
+  // New names take the free numbers from 1 up in alphabetical order: 1, 2, 4, ...
+  const std::vector<std::pair<int, std::string>> numbers{{1, "Bears"}, {2, "Bills"}, {3, "Lions"}, {4, "Chiefs"},
+                                                         {5, "Cowboys"}, {6, "Jets"}, {7, "Rams"}, {8, "Ravens"}};
   for (const auto& [n, name] : numbers) EXPECT_EQ(s.teamNames[static_cast<std::size_t>(n)], name) << n;
-  EXPECT_EQ(s.teamNames[10], "");
+  EXPECT_EQ(s.teamNames[9], "");
 
   struct Slot {
     int week, slot, away, home;
     std::int32_t dateCode;  // day digit (Monday 1 .. Sunday 7), then MMDDYY
   };
   const Slot expected[] = {
-      {1, 1, 5, 9, 4091026},  // Thursday Chiefs at Ravens
-      {1, 2, 2, 3, 7091326},  // Sunday 13:00 Bears at Lions
-      {1, 3, 8, 6, 7091326},  // Sunday 16:25 Rams at Cowboys
-      {1, 4, 7, 4, 1091426},  // Monday night Jets at Bills
-      {2, 1, 4, 5, 4091726},  // Thursday Bills at Chiefs
-      {2, 2, 9, 2, 7092026},  // Sunday 1:00 PM, file order: Ravens at Bears ...
-      {2, 3, 6, 7, 7092026},  // ... then Cowboys at Jets
-      {2, 4, 3, 8, 1092126},  // Monday Lions at Rams
+      {1, 1, 4, 8, 4091026},  // Thursday Chiefs at Ravens
+      {1, 2, 1, 3, 7091326},  // Sunday 13:00 Bears at Lions
+      {1, 3, 7, 5, 7091326},  // Sunday 16:25 Rams at Cowboys
+      {1, 4, 6, 2, 1091426},  // Monday night Jets at Bills
+      {2, 1, 2, 4, 4091726},  // Thursday Bills at Chiefs
+      {2, 2, 8, 1, 7092026},  // Sunday 1:00 PM, file order: Ravens at Bears ...
+      {2, 3, 5, 6, 7092026},  // ... then Cowboys at Jets
+      {2, 4, 3, 7, 1092126},  // Monday Lions at Rams
   };
   ScheduleTable table{};
   for (const auto& e : expected) {
@@ -222,7 +257,7 @@ TEST(ScheduleImport, SeasonPicksTheRowsAndTeamsMapsLongNames) {
       "2026,2,2026-09-20,Baltimore Ravens,Buffalo\n";
   const std::string teams = "team,name\nKansas City Chiefs,Kansas City\nBaltimore Ravens,Baltimore\n";
   SharedState s = freshPool();
-  std::vector<std::string> problems;
+  Problems problems;
   ASSERT_TRUE(scheduleFrom(s, csv, problems, 2026, &teams)) << joined(problems);
   EXPECT_EQ(awayTeamName(s, 1, 1), "Kansas City");
   EXPECT_EQ(homeTeamName(s, 1, 1), "Baltimore");
@@ -230,12 +265,14 @@ TEST(ScheduleImport, SeasonPicksTheRowsAndTeamsMapsLongNames) {
   EXPECT_EQ(s.schedule(1, 1, 3), 7091326);
   EXPECT_EQ(s.control(cv::weeksInSeason), 2);
 
+  // A long name of the teams file is told once, on its own line there, not
+  // once per game of the schedule.
   SharedState untouched = freshPool();
-  const std::string longName = "team,name\nKansas City Chiefs,Kansas City Chiefs\n";
+  const std::string longName = "team,name\nKansas City Chiefs,Kansas City Chiefs\nBaltimore Ravens,Baltimore\n";
   ASSERT_FALSE(scheduleFrom(untouched, csv, problems, 2026, &longName));
-  EXPECT_NE(joined(problems).find("games.csv:3: team \"Kansas City Chiefs\" is longer than 12 characters"),
-            std::string::npos)
-      << joined(problems);
+  EXPECT_EQ(joined(problems),
+            "teams.csv:2: team \"Kansas City Chiefs\": 18 characters, a pick sheet prints 12 (--teams maps it to a "
+            "shorter name, --truncate cuts it)\n");
   const std::string twice = "team,name\nKansas City Chiefs,KC\nBaltimore Ravens,Baltimore\nKansas City Chiefs,K.C.\n";
   ASSERT_FALSE(scheduleFrom(untouched, csv, problems, 2026, &twice));
   EXPECT_EQ(joined(problems), "teams.csv:4: team \"Kansas City Chiefs\" is mapped already on line 2\n");
@@ -256,7 +293,7 @@ void expectSameSeason(const SharedState& a, const SharedState& b) {
 }
 
 TEST(ScheduleExport, ImportsBackToTheSameSeason) {
-  std::vector<std::string> problems;
+  Problems problems;
   SharedState first = freshPool();
   ASSERT_TRUE(scheduleFrom(first, kTwoWeeks, problems));
   const std::string csv = exportSchedule(first);
@@ -283,15 +320,15 @@ TEST(PlayerExport, ImportsBackByteForByte) {
   EXPECT_TRUE(csv.starts_with("number,firstName,middleInitial,lastName,addressLine1,")) << csv.substr(0, 200);
 
   SharedState copy = sample;
-  std::vector<std::string> problems;
-  auto imported = importPlayers(copy, "players.csv", csv, true, problems);
+  Problems problems;
+  auto imported = playersFrom(copy, csv, problems, {.replace = true});
   ASSERT_TRUE(imported) << joined(problems);
-  EXPECT_EQ(imported->replaced, tools::kSamplePlayers);
+  EXPECT_EQ(imported->unchanged, tools::kSamplePlayers);
   EXPECT_TRUE(copy.playerTable == sample.playerTable);
 
   // Into an empty pool: the same players at the same numbers.
   SharedState fresh = freshPool();
-  ASSERT_TRUE(importPlayers(fresh, "players.csv", csv, false, problems)) << joined(problems);
+  ASSERT_TRUE(playersFrom(fresh, csv, problems)) << joined(problems);
   EXPECT_EQ(exportPlayers(fresh), csv);
   EXPECT_EQ(fresh.control(cv::highestPlayerNumber), highestActivePlayerNumber(sample));
 }
@@ -301,13 +338,13 @@ TEST(PlayerImport, NewRowsStartAsANewRecordAndTakeTheFirstFreeNumbers) {
   // Number 2 is free but holds statistics another program left; 3 is named by a row.
   PlayerRecord(s, 2).setNumber(field::ytdWrong, 17);
   PlayerRecord(s, 2).setText(field::extraText, "left over");
-  std::vector<std::string> problems;
-  auto imported = importPlayers(s, "players.csv",
-                                "FIRSTNAME,lastName,number,middleInitial,deptCode,printIndividually,ytdRight\n"
-                                "Ann,Lee,,q,acct,no,5\n"
-                                "Bob,Ray,3,,,,\n"
-                                "\"Cy\",\"O'Neil, Jr\",,,,true,\n",
-                                false, problems);
+  Problems problems;
+  auto imported = playersFrom(s,
+                              "FIRSTNAME,lastName,number,middleInitial,deptCode,printIndividually,ytdRight\n"
+                              "Ann,Lee,,q,acct,no,5\n"
+                              "Bob,Ray,3,,,,\n"
+                              "\"Cy\",\"O'Neil, Jr\",,,,true,\n",
+                              problems);
   ASSERT_TRUE(imported) << joined(problems);
   EXPECT_EQ(imported->added, 3);
   EXPECT_EQ(playerText(s, 1, field::lastName), "Lee            ");
@@ -326,6 +363,209 @@ TEST(PlayerImport, NewRowsStartAsANewRecordAndTakeTheFirstFreeNumbers) {
   EXPECT_EQ(s.control(cv::highestPlayerNumber), 3);
 }
 
+// --- players already in the pool ------------------------------------------
+
+int activeCount(const SharedState& s) {
+  int count = 0;
+  for (int n = 1; n < kPlayers; ++n) count += isActivePlayer(s, n) ? 1 : 0;
+  return count;
+}
+
+TEST(PlayerImport, RowsOfPlayersInThePoolAreLeftAloneOrUpdated) {
+  SharedState sample = freshPool();
+  tools::addSamplePool(sample, "reports/");
+  const std::string csv = exportPlayers(sample);
+  SharedState s = freshPool();
+  Problems problems;
+  ASSERT_TRUE(playersFrom(s, csv, problems));
+
+  // The same file again: nobody new, nobody changed.
+  const SharedState once = s;
+  auto again = playersFrom(s, csv, problems);
+  ASSERT_TRUE(again) << joined(problems);
+  EXPECT_EQ(again->added, 0);
+  EXPECT_EQ(again->updated, 0);
+  EXPECT_EQ(again->unchanged, tools::kSamplePlayers);
+  EXPECT_EQ(again->differing, 0);
+  EXPECT_TRUE(s == once);
+
+  // Without a number a row is matched by name, any case, blanks trimmed.
+  // Player 1 is Robert Anderson, player 2 Linda Baker.
+  const std::string byName = "firstName,lastName,notes\n\" robert \",ANDERSON,NEW NOTE\nlinda,baker,\nNew,Person,\n";
+  auto alone = playersFrom(s, byName, problems);
+  ASSERT_TRUE(alone) << joined(problems);
+  EXPECT_EQ(alone->added, 1);
+  EXPECT_EQ(alone->unchanged, 2);
+  EXPECT_EQ(alone->differing, 2);  // both notes differ; --replace would apply them
+  EXPECT_EQ(playerText(s, 1, field::notes), playerText(once, 1, field::notes));
+  EXPECT_EQ(activeCount(s), tools::kSamplePlayers + 1);
+
+  auto replaced = playersFrom(s, byName, problems, {.replace = true});
+  ASSERT_TRUE(replaced) << joined(problems);
+  EXPECT_EQ(replaced->added, 0);
+  EXPECT_EQ(replaced->updated, 2);
+  EXPECT_EQ(replaced->unchanged, 1);
+  EXPECT_EQ(runtime::trimRight(playerText(s, 1, field::notes)), "NEW NOTE");
+  EXPECT_EQ(runtime::trimRight(playerText(s, 2, field::notes)), "");
+  EXPECT_EQ(runtime::trimRight(playerText(s, 1, field::firstName)), "robert");  // as the row writes it
+}
+
+TEST(PlayerImport, ReplaceWithANumberAndAFewFieldsUpdatesOnlyThose) {
+  SharedState s = freshPool();
+  tools::addSamplePool(s, "reports/");
+  const SharedState before = s;
+  Problems problems;
+  auto imported = playersFrom(s, "number,weekPrepaidThrough,deptCode\n2,9,ops\n5,6,SHIP\n", problems, {.replace = true});
+  ASSERT_TRUE(imported) << joined(problems);
+  EXPECT_EQ(imported->updated, 1);
+  EXPECT_EQ(imported->unchanged, 1);  // player 5 holds these values already
+  EXPECT_EQ(playerNumberField(s, 2, field::weekPrepaidThrough), 9);
+  EXPECT_EQ(playerText(s, 2, field::deptCode), "OPS  ");
+  for (const auto* f : {&field::firstName, &field::lastName, &field::homePhone})
+    EXPECT_EQ(playerText(s, 2, *f), playerText(before, 2, *f));
+  EXPECT_EQ(playerNumberField(s, 2, field::yearsPlayed), playerNumberField(before, 2, field::yearsPlayed));
+}
+
+// --- texts in code page 437 ----------------------------------------------
+
+TEST(PlayerImport, AccentedLettersAreStoredInCodePage437AndExportedAsUtf8) {
+  struct Case {
+    std::string utf8;       // as the CSV writes it
+    std::string stored;     // the record's bytes
+    std::string exported;   // as the export writes it back
+  };
+  const Case cases[] = {
+      {"Jos\xC3\xA9", "Jos\x82", "Jos\xC3\xA9"},
+      {"N\xC3\xBA\xC3\xB1""ez", "N\xA3\xA4""ez", "N\xC3\xBA\xC3\xB1""ez"},
+      {"M\xC3\xBCller", "M\x81ller", "M\xC3\xBCller"},
+      {"\xC3\x96""berg", "\x99""berg", "\xC3\x96""berg"},
+      {"Fran\xC3\xA7ois", "Fran\x87ois", "Fran\xC3\xA7ois"},
+      {"\xC3\x85sa \xC3\x86""be", "\x8Fsa \x92""be", "\xC3\x85sa \xC3\x86""be"},
+      // A letter and a combining accent, as some systems write them, is the letter.
+      {"Jose\xCC\x81", "Jos\x82", "Jos\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SharedState s = freshPool();
+    Problems problems;
+    ASSERT_TRUE(playersFrom(s, "firstName,lastName\nAnn," + c.utf8 + "\n", problems)) << c.utf8 << joined(problems);
+    EXPECT_EQ(runtime::trimRight(playerText(s, 1, field::lastName)), c.stored) << c.utf8;
+    EXPECT_NE(exportPlayers(s).find("\n1,Ann,," + c.exported + ","), std::string::npos) << exportPlayers(s);
+  }
+}
+
+TEST(PlayerImport, TransliterateFoldsWhatCodePage437LacksAndTruncateCuts) {
+  SharedState s = freshPool();
+  Problems problems;
+  const std::string csv = "firstName,lastName,notes\n\xC5\x81ukasz,Dvo\xC5\x99\xC3\xA1k,Bartholomew the Long\n";
+  ASSERT_FALSE(playersFrom(s, csv, problems, {.transliterate = true}));  // the note is too long
+  auto imported = playersFrom(s, csv, problems, {.transliterate = true, .truncate = true});
+  ASSERT_TRUE(imported) << joined(problems);
+  EXPECT_EQ(playerText(s, 1, field::firstName), "Lukasz    ");
+  EXPECT_EQ(runtime::trimRight(playerText(s, 1, field::lastName)), "Dvor\xA0k");  // á is in the code page
+  EXPECT_EQ(runtime::trimRight(playerText(s, 1, field::notes)), "Bartholomew the");
+  EXPECT_EQ(joined(imported->notes),
+            "players.csv:2: firstName \"\xC5\x81ukasz\" becomes \"Lukasz\": transliterated \"\xC5\x81\" (U+0141) "
+            "\xE2\x86\x92 \"L\"\n"
+            "players.csv:2: lastName \"Dvo\xC5\x99\xC3\xA1k\" becomes \"Dvor\xC3\xA1k\": transliterated \"\xC5\x99\" "
+            "(U+0159) \xE2\x86\x92 \"r\"\n"
+            "players.csv:2: notes \"Bartholomew the Long\" becomes \"Bartholomew the\": cut to 15 characters "
+            "(20 characters, the field holds 15)\n");
+}
+
+TEST(ScheduleImport, TeamNamesTakeCodePage437Too) {
+  const std::string csv = kGoodHeader + "1,2026-09-13,K\xC3\xB6ln,\xC5\x81\xC3\xB3\x64\xC5\xBA\n";
+  SharedState s = freshPool();
+  Problems problems;
+  ASSERT_FALSE(scheduleFrom(s, csv, problems));
+  ASSERT_TRUE(scheduleFrom(s, csv, problems, std::nullopt, nullptr, true)) << joined(problems);
+  EXPECT_EQ(awayTeamName(s, 1, 1), "K\x94ln");
+  EXPECT_EQ(homeTeamName(s, 1, 1), "L\xA2""dz");
+  EXPECT_NE(exportSchedule(s).find(",K\xC3\xB6ln,L\xC3\xB3""dz\n"), std::string::npos) << exportSchedule(s);
+}
+
+// --- formulas --------------------------------------------------------------
+
+TEST(PlayerExport, TextsASpreadsheetWouldRunGetAQuoteAndComeBackUnchanged) {
+  SharedState s = freshPool();
+  Problems problems;
+  ASSERT_TRUE(playersFrom(s, "firstName,lastName\nAnn,Lee\n", problems));
+  PlayerRecord r(s, 1);
+  r.setText(field::notes, "=HYPERLINK(1)");
+  r.setText(field::homePhone, "+1-555-0101");
+  r.setText(field::workPhone, "@SUM(A1:A9)");
+  r.setText(field::addressLine1, "-5 Main St");
+  r.setText(field::addressLine2, "'=already");
+  r.setText(field::addressLine3, "'Tis here");
+  const std::string csv = exportPlayers(s);
+  EXPECT_NE(csv.find(",'-5 Main St,''=already,'Tis here,'+1-555-0101,'@SUM(A1:A9),'=HYPERLINK(1),"),
+            std::string::npos)
+      << csv;
+  SharedState back = freshPool();
+  ASSERT_TRUE(playersFrom(back, csv, problems)) << joined(problems);
+  EXPECT_TRUE(back.playerTable == s.playerTable);
+}
+
+// --- team numbers and the league's teams file -------------------------------
+
+TEST(ScheduleImport, RenamedTeamsSeasonAfterSeasonNeverRunOutOfNumbers) {
+  // 32 teams a season; fourteen seasons of new names are more than 400.
+  auto season = [](const std::string& prefix, int renamed) {
+    std::string csv = kGoodHeader;
+    for (int g = 0; g < 16; ++g)
+      for (int side = 0; side < 2; ++side) {
+        const int team = 2 * g + side;
+        csv += (side == 0 ? "1,2026-09-13," : ",");
+        csv += (team < renamed ? prefix : std::string("Old")) + std::to_string(team);
+        if (side == 1) csv += "\n";
+      }
+    return csv;
+  };
+  SharedState s = freshPool();
+  Problems problems;
+  for (int round = 0; round < 14; ++round)
+    ASSERT_TRUE(scheduleFrom(s, season("R" + std::to_string(round) + "T", 32), problems))
+        << "round " << round << "\n" << joined(problems);
+  for (int t = 33; t < kTeams; ++t) EXPECT_EQ(s.teamNames[static_cast<std::size_t>(t)], "") << t;
+
+  // Names that stay keep their numbers.
+  ASSERT_TRUE(scheduleFrom(s, season("New", 16), problems)) << joined(problems);
+  const SharedState before = s;
+  ASSERT_TRUE(scheduleFrom(s, season("Newer", 8), problems)) << joined(problems);
+  for (int t = 1; t <= 32; ++t) {
+    const std::string& name = before.teamNames[static_cast<std::size_t>(t)];
+    if (name.starts_with("Old")) {
+      EXPECT_EQ(s.teamNames[static_cast<std::size_t>(t)], name) << t;
+    }
+  }
+}
+
+TEST(ScheduleImport, TheLeaguesTeamsFileMapsEveryCodeToANameThatFits) {
+  const std::string path =
+      (std::filesystem::path(TEST_FIXTURES).parent_path().parent_path().parent_path() / "data" / "teams.csv").string();
+  std::ifstream in(path, std::ios::binary);
+  const std::string teams((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(teams.empty()) << path;
+  const char* codes[] = {"ARI", "ATL", "BAL", "BUF", "CAR", "CHI", "CIN", "CLE", "DAL", "DEN", "DET",
+                         "GB",  "HOU", "IND", "JAX", "KC",  "LV",  "LAC", "LA",  "MIA", "MIN", "NE",
+                         "NO",  "NYG", "NYJ", "PHI", "PIT", "SF",  "SEA", "TB",  "TEN", "WAS"};
+  std::string csv = kGoodHeader;
+  for (int g = 0; g < 16; ++g) csv += std::string("1,2026-09-13,") + codes[2 * g] + "," + codes[2 * g + 1] + "\n";
+  SharedState s = freshPool();
+  Problems problems;
+  auto imported = scheduleFrom(s, csv, problems, std::nullopt, &teams);
+  ASSERT_TRUE(imported) << joined(problems);
+  EXPECT_EQ(imported->teams, 32);
+  EXPECT_EQ(homeTeamName(s, 1, 12), "NY Giants");  // NO at NYG, NYJ at PHI
+  EXPECT_EQ(awayTeamName(s, 1, 13), "NY Jets");
+  for (int g = 1; g <= 16; ++g) {
+    // Every code was mapped, to a name the sheets print whole.
+    EXPECT_NE(awayTeamName(s, 1, g), codes[2 * (g - 1)]);
+    EXPECT_NE(homeTeamName(s, 1, g), codes[2 * g - 1]);
+    EXPECT_LE(awayTeamName(s, 1, g).size(), 12u);
+    EXPECT_LE(homeTeamName(s, 1, g).size(), 12u);
+  }
+}
+
 // --- an imported week on the pick sheets -----------------------------------
 
 TEST(ImportedSeason, PrintsOnThePickSheets) {
@@ -334,7 +574,7 @@ TEST(ImportedSeason, PrintsOnThePickSheets) {
   h.state.control(cv::firstGameNotice) = -1;
   h.state.control(cv::reportToFile) = 1;
   h.state.sharedTexts[text::reportDirectory] = "reports/";
-  std::vector<std::string> problems;
+  Problems problems;
   ASSERT_TRUE(scheduleFrom(h.state, kTwoWeeks, problems)) << joined(problems);
 
   PickSheetOptions options;

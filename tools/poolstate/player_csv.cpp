@@ -136,7 +136,9 @@ CellValue cellValue(const PlayerColumn& c, const std::string& cell, const Player
     else out.value = *yes ? "Y" : "N";
     return out;
   }
-  const std::string text = runtime::trimRight(unguardedCell(cell));
+  // A name never starts with a blank (the screen refuses one): blanks a
+  // spreadsheet left around it go.
+  const std::string text = c.isName() ? trimmed(unguardedCell(cell)) : runtime::trimRight(unguardedCell(cell));
   Cp437Text converted = cp437FromUtf8(text, options.transliterate);
   if (!converted.refusal.empty()) {
     out.problem = what + " " + converted.refusal;
@@ -161,9 +163,8 @@ CellValue cellValue(const PlayerColumn& c, const std::string& cell, const Player
     bytes = runtime::trimRight(bytes.substr(0, width));
     notes.push_back("cut to " + std::to_string(width) + " characters (" + length + ")");
   }
-  // Both names start with a character, as the screen insists.
-  if (c.isName() && (bytes.empty() || bytes[0] == ' ')) {
-    out.problem = std::string(c.name) + (bytes.empty() ? " is blank" : " starts with a blank");
+  if (c.isName() && bytes.empty()) {
+    out.problem = std::string(c.name) + " is blank";
     return out;
   }
   if (!notes.empty()) {
@@ -310,7 +311,7 @@ std::optional<PlayerPlan> checkPlayers(const SharedState& state, const ParsedPla
       }
     }
     if (change.number != 0) {
-      if (auto [at, first] = lineOfNumber.try_emplace(change.number, row.line); !first) {
+      if (auto [at, isFirst] = lineOfNumber.try_emplace(change.number, row.line); !isFirst) {
         bad.add(row.line, "player " + std::to_string(change.number) + " is on line " + std::to_string(at->second) +
                               " already");
         good = false;
