@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cstdint>
 
 #include "players/player_table.h"
+#include "runtime/text.h"
 #include "runtime/state_file.h"
 #include "state/printer_setup.h"
 #include "support/harness.h"
@@ -342,6 +345,145 @@ TEST_F(PoolstateTest, ShowRefusesAFileThatIsNoState) {
   EXPECT_EQ(r.status, 2);
   EXPECT_TRUE(r.out.empty());
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(PoolstateTest, SetPrinterTypeBringsThatTypesPrinterStrings) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file, "--printer-type", "3", "--port", "LPT2:"}).status, 0);
+  ASSERT_EQ(poolstate({"set", file, "printerType=1"}).status, 0);
+  EXPECT_EQ(load(file).printerStrings, printerStringsFor(PrinterType::Epson, "LPT2:"));
+
+  // Strings given in the same command are the user's own.
+  auto r = poolstate({"set", file, "printerType=2", "printer.3=\\x0C"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const SharedState s = load(file);
+  EXPECT_EQ(s.printerType, 2);
+  EXPECT_EQ(s.printerStrings, [] {
+    auto strings = printerStringsFor(PrinterType::Epson, "LPT2:");
+    strings[2] = "\x0c";
+    return strings;
+  }());
+}
+
+void writeFile(const std::string& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST_F(PoolstateTest, ImportsGiveASummaryAndLeaveRowsOfPlayersInThePoolAlone) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file, "--sample"}).status, 0);
+  ASSERT_EQ(poolstate({"export-players", file, "-o", path("players.csv")}).status, 0);
+  auto again = poolstate({"import-players", file, path("players.csv")});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, "poolstate: imported 0 new players, 0 updated, 36 unchanged\n");
+  EXPECT_EQ(activePlayers(load(file)), 36);
+
+  writeFile(path("more.csv"), "firstName,lastName,notes\nRobert,Anderson,CHANGED\n\xC5\x81ukasz,Nowak,\n");
+  auto more = poolstate({"import-players", file, path("more.csv"), "--transliterate"});
+  ASSERT_EQ(more.status, 0) << more.err;
+  EXPECT_EQ(more.out,
+            more.out.substr(0, more.out.find('\n') + 1) +
+                "poolstate: imported 1 new player, 0 updated, 1 unchanged (1 row differs from the pool: --replace "
+                "updates them)\n");
+  EXPECT_NE(more.out.find("more.csv:3: firstName \"\xC5\x81ukasz\" becomes \"Lukasz\""), std::string::npos) << more.out;
+}
+
+TEST_F(PoolstateTest, ARowCutShortIsRefusedAndLosesNothing) {
+  // A file cut mid-row, as a failed copy leaves it, brought in with --replace.
+  const std::string file = path("r.state");
+  ASSERT_EQ(poolstate({"new", file, "--sample"}).status, 0);
+  ASSERT_EQ(poolstate({"export-players", file, "-o", path("full.csv")}).status, 0);
+  writeFile(path("cut.csv"), readWhole(path("full.csv")).substr(0, 700));
+  const std::string before = readWhole(file);
+  auto r = poolstate({"import-players", file, path("cut.csv"), "--replace"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("cut.csv:3: 20 fields where the header has 30 (a row cut short?)"), std::string::npos) << r.err;
+  EXPECT_EQ(readWhole(file), before);
+}
+
+TEST_F(PoolstateTest, ProblemsStopAfterAScreenfulWithACountOfTheRest) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  std::string csv = "week,date,away,home\n";
+  for (int i = 0; i < 5000; ++i) csv += "0,2026-09-13,A,B\n";
+  writeFile(path("games.csv"), csv);
+  auto r = poolstate({"import-schedule", file, path("games.csv")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 22) << r.err;
+  EXPECT_NE(r.err.find("games.csv:21: week \"0\""), std::string::npos);
+  EXPECT_NE(r.err.find("\n... and 4980 more\npoolstate: " + path("games.csv") + ": 5000 problems; "), std::string::npos)
+      << r.err;
+}
+
+TEST_F(PoolstateTest, ACsvThatIsNoFileOrTooLargeIsRefusedBeforeTheLock) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  ASSERT_EQ(::mkfifo(path("fifo.csv").c_str(), 0600), 0);
+  {
+    std::ofstream big(path("big.csv"), std::ios::binary);
+    big << "week,date,away,home\n";
+  }
+  fs::resize_file(path("big.csv"), (std::uintmax_t{4} << 20) + 1);
+  // Held as poolsheets holds it: a refusal that came after the lock would say "in use".
+  runtime::StateFile held(file);
+  const std::string before = readWhole(file);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+      {{"import-schedule", file, path("fifo.csv")}, "fifo.csv: not a regular file"},
+      {{"import-players", file, "/dev/zero"}, "/dev/zero: not a regular file"},
+      {{"import-players", file, path("big.csv")}, "big.csv: larger than 4 MiB"},
+      {{"import-schedule", file, path("missing.csv")}, "missing.csv: no such file"},
+  };
+  for (const auto& [args, message] : cases) {
+    auto r = poolstate(args);
+    EXPECT_EQ(r.status, 2) << args[2];
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(readWhole(file), before);
+}
+
+TEST_F(PoolstateTest, ExportsReplaceTheirFileWholeAndNeverTheStateFile) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file, "--sample"}).status, 0);
+  const std::string before = readWhole(file);
+  fs::create_symlink(file, path("link.csv"));
+  fs::create_hard_link(file, path("hard.csv"));
+  for (const std::string& output : {file, path("link.csv"), path("hard.csv"), file + ".lock",
+                                    path("./pool.state")}) {
+    for (const char* command : {"export-players", "export-schedule"}) {
+      auto r = poolstate({command, file, "-o", output});
+      EXPECT_EQ(r.status, 2) << command << " -o " << output;
+      EXPECT_NE(r.err.find("is the state file or its lock"), std::string::npos) << r.err;
+    }
+  }
+  EXPECT_EQ(readWhole(file), before);
+
+  // An export over an older one: replaced whole, its mode kept, nothing left beside it.
+  writeFile(path("players.csv"), "old export\n");
+  fs::permissions(path("players.csv"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_EQ(poolstate({"export-players", file, "-o", path("players.csv")}).status, 0);
+  EXPECT_EQ(readWhole(path("players.csv")), poolstate({"export-players", file}).out);
+  EXPECT_EQ(fs::status(path("players.csv")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // A device is written as it is: a full one fails and says so.
+  auto full = poolstate({"export-players", file, "-o", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("/dev/full: cannot write"), std::string::npos) << full.err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"hard.csv", "link.csv", "players.csv", "pool.state", "pool.state.lock",
+                                             "reports", "stderr.txt"}));
+}
+
+TEST_F(PoolstateTest, ShowPrintsAccentedNamesAsTheyRead) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  writeFile(path("players.csv"), "firstName,lastName\nJos\xC3\xA9,N\xC3\xBA\xC3\xB1""ez\n");
+  ASSERT_EQ(poolstate({"import-players", file, path("players.csv")}).status, 0);
+  EXPECT_EQ(runtime::trimRight(playerText(load(file), 1, field::firstName)), "Jos\x82");
+  EXPECT_NE(poolstate({"show", file}).out.find("  1  Jos\xC3\xA9 N\xC3\xBA\xC3\xB1""ez      "), std::string::npos);
+  EXPECT_NE(poolstate({"show", file, "--json"}).out.find("\"firstName\":\"Jos\xC3\xA9\""), std::string::npos);
 }
 
 TEST_F(PoolstateTest, HelpAndVersion) {
