@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "poolstate/import_limits.h"
 #include "poolstate/player_csv.h"
 #include "poolstate/pool_setup.h"
 #include "poolstate/schedule_csv.h"
@@ -76,7 +77,7 @@ void BM_ImportSeason(benchmark::State& state) {
   const SharedState pool = tools::newPoolState({});
   for (auto _ : state) {
     SharedState s = pool;
-    std::vector<std::string> problems;
+    tools::ImportProblems problems;
     auto imported = tools::importSchedule(s, {"season.csv", csv, std::nullopt, "", std::nullopt}, problems);
     if (!imported || imported->games != 272) state.SkipWithError("the season did not import");
     benchmark::DoNotOptimize(s.scheduleTable);
@@ -92,8 +93,8 @@ void BM_ImportPlayers(benchmark::State& state) {
   const SharedState pool = tools::newPoolState({});
   for (auto _ : state) {
     SharedState s = pool;
-    std::vector<std::string> problems;
-    auto imported = tools::importPlayers(s, "players.csv", csv, false, problems);
+    tools::ImportProblems problems;
+    auto imported = tools::importPlayers(s, "players.csv", csv, {}, problems);
     if (!imported || imported->added != 99) state.SkipWithError("the players did not import");
     benchmark::DoNotOptimize(s.playerTable);
   }
@@ -101,6 +102,27 @@ void BM_ImportPlayers(benchmark::State& state) {
   state.counters["peakRssKB"] = static_cast<double>(peakResidentKilobytes());
 }
 BENCHMARK(BM_ImportPlayers)->Unit(benchmark::kMicrosecond);
+
+// The worst a schedule import reads: a CSV of the largest size taken, every
+// row bad. Its time and memory bound what any file can cost.
+void BM_RefuseLargestSchedule(benchmark::State& state) {
+  std::string csv = "week,date,away,home\n";
+  while (csv.size() + 32 < tools::kCsvMaxBytes) csv += "0,2026-09-13,Away,Home\n";
+  const SharedState pool = tools::newPoolState({});
+  std::size_t counted = 0;
+  for (auto _ : state) {
+    SharedState s = pool;
+    tools::ImportProblems problems;
+    if (tools::importSchedule(s, {"season.csv", csv, std::nullopt, "", std::nullopt}, problems))
+      state.SkipWithError("the bad season was taken");
+    counted = problems.count();
+    benchmark::DoNotOptimize(problems);
+  }
+  state.counters["rows"] = static_cast<double>(counted);
+  state.counters["csvBytes"] = static_cast<double>(csv.size());
+  state.counters["peakRssKB"] = static_cast<double>(peakResidentKilobytes());
+}
+BENCHMARK(BM_RefuseLargestSchedule)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
