@@ -71,14 +71,22 @@ SharedState usableState(const std::string& path, const std::vector<std::uint8_t>
 }
 
 // Writes the state on the way out; what went wrong when it did not fully work.
-std::optional<std::string> finalSave(StateKeeper& keeper, const SharedState& state) {
+// A state that could not be written at all goes to an emergency copy, so that
+// no accepted change is lost however the program ends.
+std::optional<std::string> finalSave(StateKeeper& keeper, const std::string& path, const SharedState& state) {
   try {
     keeper.save(state);
     return std::nullopt;
   } catch (const runtime::StateFileNotFlushed& e) {
     return std::string(e.what());
   } catch (const std::exception& e) {
-    return std::string("the state was not saved: ") + e.what();
+    std::string failure = std::string("the state was not saved: ") + e.what();
+    try {
+      failure += "; it is kept in the emergency copy " + runtime::writeEmergencyCopy(path, encodeState(state));
+    } catch (const std::exception& copyFailure) {
+      failure += std::string("; ") + copyFailure.what();
+    }
+    return failure;
   }
 }
 
@@ -146,7 +154,7 @@ int run(const std::string& path) {
   StateKeeper keeper(*file, loaded, state);
   std::unique_ptr<runtime::CursesTerminal> terminal;
   const runtime::ProgramEnd ending = runMenus(path, state, keeper, terminal);
-  const std::optional<std::string> saveFailure = finalSave(keeper, state);
+  const std::optional<std::string> saveFailure = finalSave(keeper, path, state);
   if (terminal) terminal->restore();
 
   int status = ending.exitStatus;

@@ -3,21 +3,26 @@
 #include <cstring>
 #include <string>
 
+#include "app/idle_save.h"
 #include "console/error_traps.h"
+#include "runtime/errors.h"
 #include "runtime/screen.h"
 #include "runtime/state_file.h"
 
 namespace poolsheets {
 
-void handBack(Program& program) {
+bool handBack(Program& program, HandBackTry attempt) {
   program.screen().resetWindow();
-  // ZOV is started only with the state on disk: a state that cannot be
-  // written stays here, with the user told and free to try again.
+  // ZOV is started only with the state on disk.
   try {
     if (program.writeState) program.writeState();
-  } catch (const runtime::StateFileError&) {
-    showTrapMessage(program, std::string(notSavedText()));
-    return;
+  } catch (const runtime::StateFileError& e) {
+    if (attempt == HandBackTry::Again) {
+      // The ending says why the state is not on disk, and where its copy went.
+      throw runtime::ProgramEnd(1, "poolsheets: ended by a second ESC with the state still not written");
+    }
+    showTrapMessage(program, notSavedNotice(e.systemError));
+    return false;
   }
   const std::string zov = program.state.programPath + "ZOV";
   for (;;) {

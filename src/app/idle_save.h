@@ -6,12 +6,19 @@
 // typed at the notice is never lost.
 
 #include <array>
+#include <string>
 
 #include "app/state_keeper.h"
 #include "runtime/screen.h"
 #include "state/program.h"
 
 namespace poolsheets {
+
+// Row 25's words when the state could not be written: the notice's usual
+// text with a short word on the reason behind its first part
+// (" POOL DATA NOT SAVED - DISK FULL - PRESS ANY KEY TO CONTINUE "), from the
+// error number of the failed save; without it when the number is 0.
+std::string notSavedNotice(int systemError);
 
 class IdleSave {
  public:

@@ -1,6 +1,7 @@
 #include "app/menus.h"
 
 #include <string_view>
+#include <utility>
 
 #include "app/hand_back.h"
 #include "console/field_editor.h"
@@ -111,12 +112,17 @@ MenuAnswer askOption(Program& program, int row, EndKeys keys) {
 }  // namespace
 
 void playerMenu(Program& program) {
+  // Set while the last answer was an ESC whose hand-back could not write the state.
+  bool notHandedBack = false;
   for (;;) {
     drawPlayerMenu(program);
     for (bool redraw = false; !redraw;) {
       const MenuAnswer answer = askOption(program, kPlayerOptionRow, keysOf(kPlayerMenuKeys));
+      const bool escAgain = std::exchange(notHandedBack, false);
       switch (answer.key) {
-        case MenuKey::Esc: handBack(program); break;
+        case MenuKey::Esc:
+          notHandedBack = !handBack(program, escAgain ? HandBackTry::Again : HandBackTry::First);
+          break;
         case MenuKey::F7:
           setPrintOptions(program);
           redraw = true;
@@ -137,12 +143,14 @@ void playerMenu(Program& program) {
 }
 
 void pickSheetMenu(Program& program) {
+  bool notHandedBack = false;
   for (;;) {
     drawPickSheetMenu(program);
     for (bool redraw = false; !redraw;) {
       const MenuAnswer answer = askOption(program, kPickSheetOptionRow, keysOf(kPickSheetMenuKeys));
+      const bool escAgain = std::exchange(notHandedBack, false);
       if (answer.key == MenuKey::Esc) {
-        handBack(program);
+        notHandedBack = !handBack(program, escAgain ? HandBackTry::Again : HandBackTry::First);
         continue;
       }
       if (answer.choice < 1 || answer.choice > kPickSheetChoices) continue;

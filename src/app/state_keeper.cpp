@@ -1,5 +1,6 @@
 #include "app/state_keeper.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "state/state_codec.h"
@@ -23,7 +24,8 @@ std::vector<std::uint8_t> encodeForFile(const runtime::StateStore& file, const S
   try {
     return encodeState(state);
   } catch (const StateFormatError& e) {
-    throw runtime::StateFileError(file.path() + ": " + e.what());
+    // A text longer than the file's count can hold.
+    throw runtime::StateFileError(file.path() + ": " + e.what(), EOVERFLOW);
   }
 }
 
@@ -65,6 +67,7 @@ StateKeeper::DataSave StateKeeper::saveDataChanges(const SharedState& state) noe
     // A text too long for the file: told once, until the data can be encoded again.
     const bool again = unencodable_;
     unencodable_ = true;
+    lastSystemError_ = EOVERFLOW;
     return again ? DataSave::StillFailing : DataSave::Failed;
   }
   unencodable_ = false;
@@ -75,7 +78,13 @@ StateKeeper::DataSave StateKeeper::saveDataChanges(const SharedState& state) noe
   try {
     write(encodeForFile(file_, state), data);
     return DataSave::Written;
+  } catch (const runtime::StateFileError& e) {
+    lastSystemError_ = e.systemError;
+    const bool again = data == dataRefused_;
+    dataRefused_ = std::move(data);
+    return again ? DataSave::StillFailing : DataSave::Failed;
   } catch (...) {
+    lastSystemError_ = 0;
     const bool again = data == dataRefused_;
     dataRefused_ = std::move(data);
     return again ? DataSave::StillFailing : DataSave::Failed;

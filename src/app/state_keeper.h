@@ -39,6 +39,9 @@ class StateKeeper {
   // Writes the state when a data element differs from the file; never throws.
   DataSave saveDataChanges(const SharedState& state) noexcept;
 
+  // The error number of the last data save that failed (0 when unknown).
+  int lastSystemError() const { return lastSystemError_; }
+
   // The bytes last written or loaded.
   const std::vector<std::uint8_t>& bytesOnDisk() const { return onDisk_; }
 
@@ -52,6 +55,7 @@ class StateKeeper {
   std::vector<std::uint8_t> dataOnDisk_;
   std::vector<std::uint8_t> dataRefused_;
   bool unencodable_ = false;
+  int lastSystemError_ = 0;
 };
 
 }  // namespace poolsheets

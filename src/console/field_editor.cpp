@@ -81,6 +81,7 @@ class FieldView {
           setPressed(outcome.key, kSet);
           return;
         }
+        if (outcome.state == LineEdit::State::Refused) errorTone(program_);
       }
     }
     showCursorShape();

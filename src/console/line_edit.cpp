@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "runtime/cp437.h"
 #include "runtime/text.h"
 
 namespace poolsheets {
@@ -34,13 +35,15 @@ constexpr std::array<ExtendedEndKey, 14> kExtendedEndKeys{{
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Characters each class lets into the field; '\0' means refused.
+// Characters each class lets into the field; '\0' means refused. Text takes
+// every character that has a code page 437 byte, the accented letters
+// included: the state's texts and the printers are in that code page.
 char acceptedCharacter(FieldClass fieldClass, std::uint8_t code) {
   const char c = static_cast<char>(code);
-  const bool printable = code >= 32 && code <= 126;
+  const bool text = runtime::isCp437TextByte(code);
   switch (fieldClass) {
-    case FieldClass::AnyText: return printable ? c : '\0';
-    case FieldClass::UpperText: return printable ? runtime::upperCase(c) : '\0';
+    case FieldClass::AnyText: return text ? c : '\0';
+    case FieldClass::UpperText: return text ? static_cast<char>(runtime::cp437UpperCase(code)) : '\0';
     case FieldClass::Digits: return (isDigit(c) || c == ' ') ? c : '\0';
     case FieldClass::SignedDigits: return (isDigit(c) || c == '-' || c == ' ') ? c : '\0';
     case FieldClass::DecimalDigits: return (isDigit(c) || c == '.' || c == ' ') ? c : '\0';
@@ -86,6 +89,8 @@ bool LineEdit::isNumeric() const {
 }
 
 LineEdit::Outcome LineEdit::handleKey(runtime::Key key) {
+  // A character no field can hold is refused aloud, wherever it is typed.
+  if (key == runtime::kUntypable) return {State::Refused, std::nullopt, Draw::Nothing, 0};
   // A wait shows no field: every key is only a possible end key.
   if (class_ == FieldClass::WaitOnly) return key.extended ? endByExtendedKey(key.code) : endByCharacterKey(key.code);
   return key.extended ? extendedKey(key.code) : characterKey(key.code);

@@ -16,8 +16,8 @@ namespace poolsheets {
 
 // The character classes of a field, numbered as the shared state's fieldType.
 enum class FieldClass : std::int16_t {
-  AnyText = 0,             // blank to "~", as typed
-  UpperText = 1,           // blank to "~", stored upper case
+  AnyText = 0,             // any code page 437 text character, as typed
+  UpperText = 1,           // the same, stored upper case
   Digits = 2,              // digits and blank; leading zeros dropped at the end
   SignedDigits = 3,        // digits, "-", blank; leading zeros dropped
   DecimalDigits = 4,       // digits, ".", blank; leading zeros dropped
@@ -54,6 +54,8 @@ class LineEdit {
  public:
   // What a key did, so that the one who shows the field redraws only that.
   enum class Draw { Nothing, Character, Field };
+  // Refused: the number check refused the end, or a character that code
+  // page 437 cannot hold was typed; either way the tone sounds.
   enum class State { Editing, Ended, Refused };
   struct Outcome {
     State state = State::Editing;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <utility>
 
 namespace poolsheets::runtime {
 
@@ -135,6 +136,18 @@ std::string utf8Of(char32_t c) {
   std::string out;
   appendUtf8(out, c);
   return out;
+}
+
+unsigned char cp437UpperCase(unsigned char byte) {
+  if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 'a' + 'A');
+  // The lower-case letters whose capital the code page holds too.
+  static constexpr std::pair<unsigned char, unsigned char> kCapitals[] = {
+      {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F}, {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+  };
+  for (const auto& [lower, upper] : kCapitals) {
+    if (byte == lower) return upper;
+  }
+  return byte;
 }
 
 }  // namespace poolsheets::runtime

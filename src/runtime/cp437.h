@@ -24,6 +24,13 @@ std::string cp437ToUtf8(std::string_view bytes);
 // to a printer.
 std::optional<unsigned char> cp437TextByte(char32_t c);
 
+// Whether a byte is a text character: 32..126 and 128..255.
+constexpr bool isCp437TextByte(unsigned char byte) { return byte >= 0x20 && byte != 0x7F; }
+
+// The capital of a code page 437 letter, the accented ones that have a
+// capital in the code page included (é → É, ñ → Ñ); any other byte unchanged.
+unsigned char cp437UpperCase(unsigned char byte);
+
 // The next character of UTF-8 text at `pos`, which moves past it; none for a
 // malformed or overlong sequence, a surrogate or a value past U+10FFFF
 // (`pos` then moves past the first byte only).

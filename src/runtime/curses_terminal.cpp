@@ -32,43 +32,30 @@ constexpr std::string_view kEnlargeNotice = "Please enlarge the terminal to 80 x
 constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-// Ctrl+Left, Ctrl+Right and Ctrl+End: the terminfo names that carry them, and
-// the sequences that xterm-like and rxvt-like terminals send where the
-// terminal type (screen, linux) does not name them. Home and End come in the
-// xterm, vt220 and rxvt forms whatever TERM says (tmux and PuTTY send the
-// vt220 ones under TERM=xterm), so every form is taken.
-struct ModifiedKey {
+// The keys that a terminal description may name in a form of its own, by
+// their terminfo capability. The decoder knows the common forms already; these
+// add what an unusual description says, never overriding the common ones.
+struct DescribedKey {
   const char* capability;
-  std::uint8_t scanCode;
-  std::array<const char*, 4> sequences;  // unused places are null
-};
-constexpr std::array<ModifiedKey, 5> kModifiedKeys = {{
-    {"kLFT5", scan::CtrlLeft, {"\033[1;5D", "\033Od", nullptr, nullptr}},
-    {"kRIT5", scan::CtrlRight, {"\033[1;5C", "\033Oc", nullptr, nullptr}},
-    {"kEND5", scan::CtrlEnd, {"\033[1;5F", "\033[8^", nullptr, nullptr}},
-    {nullptr, scan::Home, {"\033[1~", "\033[H", "\033OH", "\033[7~"}},
-    {nullptr, scan::End, {"\033[4~", "\033[F", "\033OF", "\033[8~"}},
-}};
-// The numeric keypad in application mode (tmux sends it so whatever TERM
-// says): SS3 and a byte for each key, typed as the key printed on it.
-struct KeypadKey {
-  const char* sequence;
   Key key;
 };
-const std::array<KeypadKey, 17> kKeypadKeys = {{
-    {"\033Op", Key::character('0')}, {"\033Oq", Key::character('1')}, {"\033Or", Key::character('2')},
-    {"\033Os", Key::character('3')}, {"\033Ot", Key::character('4')}, {"\033Ou", Key::character('5')},
-    {"\033Ov", Key::character('6')}, {"\033Ow", Key::character('7')}, {"\033Ox", Key::character('8')},
-    {"\033Oy", Key::character('9')}, {"\033Oj", Key::character('*')}, {"\033Ok", Key::character('+')},
-    {"\033Ol", Key::character(',')}, {"\033Om", Key::character('-')}, {"\033On", Key::character('.')},
-    {"\033Oo", Key::character('/')}, {"\033OM", kEnter},
+const std::array<DescribedKey, 23> kDescribedKeys = {{
+    {"kf1", functionKey(1)},          {"kf2", functionKey(2)},          {"kf3", functionKey(3)},
+    {"kf4", functionKey(4)},          {"kf5", functionKey(5)},          {"kf6", functionKey(6)},
+    {"kf7", functionKey(7)},          {"kf8", functionKey(8)},          {"kf9", functionKey(9)},
+    {"kf10", functionKey(10)},        {"khome", Key::scanCode(scan::Home)}, {"kend", Key::scanCode(scan::End)},
+    {"kich1", Key::scanCode(scan::Insert)}, {"kdch1", Key::scanCode(scan::Delete)},
+    {"kpp", Key::scanCode(scan::PgUp)}, {"knp", Key::scanCode(scan::PgDn)},
+    {"kcuu1", Key::scanCode(scan::Up)}, {"kcud1", Key::scanCode(scan::Down)},
+    {"kcub1", Key::scanCode(scan::Left)}, {"kcuf1", Key::scanCode(scan::Right)},
+    {"kLFT5", Key::scanCode(scan::CtrlLeft)}, {"kRIT5", Key::scanCode(scan::CtrlRight)},
+    {"kEND5", Key::scanCode(scan::CtrlEnd)},
 }};
-// Codes for the sequences defined here: far above the ones ncurses hands out
-// for terminfo's own extended keys, and within its 16-bit key values.
-constexpr int kFirstOwnKeyCode = 0x3000;
 
-// Ctrl+C: raw mode hands it over as a byte instead of raising SIGINT.
-constexpr int kCtrlC = 3;
+// How long the rest of an escape sequence or of a UTF-8 character may take
+// to follow its first byte. A terminal sends a key's bytes in one go, so this
+// is only ever waited out after ESC alone, which then counts as ESC.
+constexpr int kSequenceWaitMs = 25;
 
 // Consecutive empty reads while input claims to be readable before the input
 // counts as gone (end of file on a closed pipe or file).
@@ -144,8 +131,10 @@ struct CursesTerminal::State {
   const char* resetCursorStyle = nullptr;
   int cursorStyle = -1;
 
-  RuntimeKeyCodes runtimeKeys;
-  std::map<int, Key> keypadKeys;  // by the code ncurses gives the keypad's sequence
+  // Keys are decoded here, not by ncurses' keypad mode, whose table is the
+  // terminal description's alone: emulators send the xterm and vt220 forms
+  // whatever TERM says, and a vt100 description names no F7 or F10 of theirs.
+  KeyDecoder decoder;
   int emptyReads = 0;
   // ncurses may hold bytes already read (the rest of a sequence, a key put
   // back): until a read comes back empty, the descriptor alone does not tell.
@@ -161,7 +150,7 @@ struct CursesTerminal::State {
 
   Style styleFor(std::uint8_t attr);
   short pairFor(short foreground, short background);
-  void defineModifiedKeys();
+  void addDescribedKeys();
   void takeOver();
   bool tooSmall() const { return LINES < kRows || COLS < kColumns; }
   void showNotice();
@@ -182,9 +171,9 @@ struct CursesTerminal::State {
   void announceInput(bool on);
   bool nothingAnnounced();
   void sleepUntilSomethingHappens() const;
+  bool inputWithin(int milliseconds) const;
   std::optional<Key> readKey(bool wait);
-  std::optional<Key> keyFromCode(int code);
-  bool swallowUnknownSequence();
+  std::optional<Key> decodedKey();
 };
 
 short CursesTerminal::State::pairFor(short foreground, short background) {
@@ -225,30 +214,9 @@ Style CursesTerminal::State::styleFor(std::uint8_t attr) {
   return style;
 }
 
-void CursesTerminal::State::defineModifiedKeys() {
-  int nextCode = kFirstOwnKeyCode;
-  for (const ModifiedKey& key : kModifiedKeys) {
-    if (const char* sequence = key.capability != nullptr ? terminfoString(key.capability) : nullptr) {
-      const int code = key_defined(sequence);
-      if (code > 0) runtimeKeys[code] = key.scanCode;
-    }
-    for (const char* sequence : key.sequences) {
-      if (sequence == nullptr) continue;
-      const int code = key_defined(sequence);
-      if (code > 0) {
-        runtimeKeys.emplace(code, key.scanCode);
-      } else if (code == 0 && define_key(sequence, nextCode) == OK) {
-        runtimeKeys[nextCode++] = key.scanCode;
-      }
-    }
-  }
-  for (const KeypadKey& keypad : kKeypadKeys) {
-    const int code = key_defined(keypad.sequence);
-    if (code > 0) {
-      keypadKeys.emplace(code, keypad.key);
-    } else if (code == 0 && define_key(keypad.sequence, nextCode) == OK) {
-      keypadKeys.emplace(nextCode++, keypad.key);
-    }
+void CursesTerminal::State::addDescribedKeys() {
+  for (const DescribedKey& described : kDescribedKeys) {
+    if (const char* sequence = terminfoString(described.capability)) decoder.addSequence(sequence, described.key);
   }
 }
 
@@ -441,6 +409,14 @@ void CursesTerminal::State::sleepUntilSomethingHappens() const {
   ppoll(watched.data(), count, nullptr, &resizeOpen);
 }
 
+// Waits up to the given time for the terminal to send something.
+bool CursesTerminal::State::inputWithin(int milliseconds) const {
+  struct pollfd input{};
+  input.fd = fileno(in);
+  input.events = POLLIN;
+  return poll(&input, 1, milliseconds) > 0;
+}
+
 // One key; without `wait`, only a key that is already there. Resizes and
 // sequences that are no key are dealt with here and waited past.
 std::optional<Key> CursesTerminal::State::readKey(bool wait) {
@@ -451,12 +427,14 @@ std::optional<Key> CursesTerminal::State::readKey(bool wait) {
   }
   // The look below lets a waiting resize through itself; a read straight away does not.
   if (!wait) {
-    if (!mayHoldKeys && nothingAnnounced()) return std::nullopt;
+    if (auto key = decodedKey()) return key;
+    if (!mayHoldKeys && !decoder.pending() && nothingAnnounced()) return std::nullopt;
     // Cleared before the look: a key that arrives after it sets it again.
     gInputArrived = 0;
     if (mayHoldKeys) letResizeThrough();
   }
   for (;;) {
+    if (auto key = decodedKey()) return key;
     int code = ERR;
     // Between the blocks of a report this is one ppoll() when nothing was typed.
     const bool tried = mayHoldKeys || inputWaitingOrResized();
@@ -468,6 +446,15 @@ std::optional<Key> CursesTerminal::State::readKey(bool wait) {
     if (code == ERR) {
       mayHoldKeys = false;
       if (tried) checkLost();
+      if (decoder.pending()) {
+        // The rest of a key's bytes is on its way, or ESC was typed alone.
+        if (inputWithin(kSequenceWaitMs)) {
+          mayHoldKeys = true;
+        } else {
+          decoder.timeOut();
+        }
+        continue;
+      }
       if (!wait) return std::nullopt;
       sleepUntilSomethingHappens();
       checkStop();
@@ -477,45 +464,23 @@ std::optional<Key> CursesTerminal::State::readKey(bool wait) {
     }
     mayHoldKeys = true;
     emptyReads = 0;
-    if (auto key = keyFromCode(code)) return key;
-  }
-}
-
-std::optional<Key> CursesTerminal::State::keyFromCode(int code) {
-  if (code == KEY_RESIZE) {
-    redrawAll();
-    return std::nullopt;
-  }
-  // The user's way out of any wait, a printer that never comes back included.
-  if (code == kCtrlC) throw TerminalStopped(SIGINT);
-  // Keys typed while the notice hides the screen would act blind.
-  if (noticeShown) return std::nullopt;
-  if (code == 27 && swallowUnknownSequence()) return std::nullopt;
-  if (auto it = keypadKeys.find(code); it != keypadKeys.end()) return it->second;
-  return translateCursesKey(code, runtimeKeys);
-}
-
-// ncurses hands back the ESC of a sequence that the terminal type does not
-// name, and the rest of it behind. Those bytes are already waiting, while a
-// lone ESC has nothing behind it: taken for ESC, such a key would leave a menu
-// or ask to delete a player. A CSI sequence ends with its final byte, an SS3
-// one after a single byte. True when the ESC began such a sequence.
-bool CursesTerminal::State::swallowUnknownSequence() {
-  wtimeout(stdscr, 0);
-  const int introducer = wgetch(stdscr);
-  if (introducer == ERR) return false;
-  if (introducer != '[' && introducer != 'O') {
-    ungetch(introducer);
-    return false;
-  }
-  for (int next = wgetch(stdscr); next != ERR; next = wgetch(stdscr)) {
-    if (introducer == 'O' || (next >= 0x40 && next <= 0x7E)) break;
-    if (next < 0x20 || next > 0x3F) {
-      ungetch(next);
-      break;
+    if (code == KEY_RESIZE) {
+      redrawAll();
+    } else if (code >= 0 && code <= 0xFF) {
+      decoder.feed(static_cast<unsigned char>(code));
     }
   }
-  return true;
+}
+
+std::optional<Key> CursesTerminal::State::decodedKey() {
+  while (const std::optional<Key> key = decoder.next()) {
+    // The user's way out of any wait, a printer that never comes back included.
+    if (*key == kCtrlC) throw TerminalStopped(SIGINT);
+    // Keys typed while the notice hides the screen would act blind.
+    if (noticeShown) continue;
+    return key;
+  }
+  return std::nullopt;
 }
 
 CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make_unique<State>()) {
@@ -524,8 +489,6 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
   // The glyphs need a UTF-8 locale; a plain C locale would show them as escapes.
   std::setlocale(LC_CTYPE, "");
   if (!localeIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  // ESC alone must count as ESC within about 50 ms.
-  set_escdelay(25);
   state_->screen = newterm(nullptr, out, in);
   if (state_->screen == nullptr) {
     throw std::runtime_error("cannot use the terminal (is TERM set to a terminal type this system knows?)");
@@ -538,11 +501,12 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
     state_->screen = nullptr;
     throw std::runtime_error("cannot use the terminal (TERM names a terminal type that cannot place the cursor)");
   }
-  set_escdelay(25);  // again for this screen, whatever the environment's ESCDELAY says
   raw();
   noecho();
   nonl();  // Enter then arrives as 13, as on the PC
-  keypad(stdscr, TRUE);
+  // Bytes as the terminal sends them: the decoder reads the keys, and the
+  // terminal's keypad is left in the mode the user had it in.
+  keypad(stdscr, FALSE);
   intrflush(stdscr, FALSE);
   scrollok(stdscr, FALSE);
   if (has_colors()) {
@@ -555,7 +519,7 @@ CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make
   }
   state_->setCursorStyle = terminfoString("Ss");
   state_->resetCursorStyle = terminfoString("Se");
-  state_->defineModifiedKeys();
+  state_->addDescribedKeys();
   state_->active = true;
   holdResizeSignal(true);
   pthread_sigmask(SIG_SETMASK, nullptr, &state_->resizeOpen);

@@ -1,5 +1,7 @@
 #include "runtime/keys.h"
 
+#include "runtime/cp437.h"
+
 namespace poolsheets::runtime {
 
 std::string keyName(const Key& key) {
@@ -8,7 +10,8 @@ std::string keyName(const Key& key) {
       case keychar::Enter: return "Enter";
       case keychar::Esc: return "ESC";
       case keychar::Backspace: return "Backspace";
-      default: return std::string("'") + static_cast<char>(key.code) + "'";
+      case keychar::CtrlC: return "Ctrl+C";
+      default: return "'" + cp437ToUtf8(std::string(1, static_cast<char>(key.code))) + "'";
     }
   }
   if (key.code >= scan::F1 && key.code <= scan::F10) return "F" + std::to_string(key.code - scan::F1 + 1);
@@ -26,6 +29,7 @@ std::string keyName(const Key& key) {
     case scan::CtrlLeft: return "Ctrl+Left";
     case scan::CtrlRight: return "Ctrl+Right";
     case scan::CtrlEnd: return "Ctrl+End";
+    case scan::Untypable: return "untypable character";
     default: return "scan " + std::to_string(key.code);
   }
 }

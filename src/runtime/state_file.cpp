@@ -10,14 +10,19 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace poolsheets::runtime {
 
 namespace {
 
 constexpr mode_t kNewFileMode = 0644;
+// An emergency copy may land in a shared folder: the owner alone reads it.
+constexpr mode_t kEmergencyMode = 0600;
+constexpr int kEmergencyNameAttempts = 100;
 constexpr std::string_view kTemporaryInfix = ".tmp-";
 constexpr std::size_t kTemporaryUniqueLength = 6;  // mkostemp's XXXXXX
 // Older saves kept a second name of the old file beside the temporary one.
@@ -187,17 +192,18 @@ void StateFile::write(const std::vector<std::uint8_t>& bytes) {
   // The rename would replace a file its owner made read-only; a save must
   // respect that as a plain write would.
   if (::access(target.c_str(), W_OK) != 0 && errno == EACCES) {
-    throw StateFileError(path_ + ": cannot save: " + systemText(EACCES));
+    throw StateFileError(path_ + ": cannot save: " + systemText(EACCES), EACCES);
   }
   struct stat original{};
   if (::stat(target.c_str(), &original) != 0) {
-    throw StateFileError(path_ + ": cannot save (reading the file's mode): " + systemText(errno));
+    const int errorCode = errno;
+    throw StateFileError(path_ + ": cannot save (reading the file's mode): " + systemText(errorCode), errorCode);
   }
 
   TemporaryFile temporary;
   auto failure = [&](std::string_view step, int errorCode) {
     std::string message = path_ + ": cannot save (" + std::string(step) + "): " + systemText(errorCode);
-    return StateFileError(message + temporary.remove());
+    return StateFileError(message + temporary.remove(), errorCode);
   };
 
   std::string name = target + std::string(kTemporaryInfix) + std::string(kTemporaryUniqueLength, 'X');
@@ -232,9 +238,79 @@ void StateFile::write(const std::vector<std::uint8_t>& bytes) {
     ::close(directoryFd);
   }
   if (directoryError != 0) {
-    throw StateFileNotFlushed(path_ + ": saved, but the directory could not be flushed to disk: " +
-                              systemText(directoryError));
+    throw StateFileNotFlushed(
+        path_ + ": saved, but the directory could not be flushed to disk: " + systemText(directoryError),
+        directoryError);
   }
+}
+
+namespace {
+
+// BASE.unsaved-YYYYMMDD-HHMMSS in the folder, then -2, -3 ... behind it
+// while such a file exists.
+std::string createEmergencyFile(const std::string& folder, const std::string& base, int& fd) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::array<char, 32> stamp{};
+  std::strftime(stamp.data(), stamp.size(), "%Y%m%d-%H%M%S", &local);
+  const std::string stem = (folder == "/" ? "" : folder) + "/" + base + ".unsaved-" + stamp.data();
+  for (int attempt = 1; attempt <= kEmergencyNameAttempts; ++attempt) {
+    std::string name = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
+    fd = openRetrying(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, kEmergencyMode);
+    if (fd >= 0 || errno != EEXIST) return name;
+  }
+  return stem;
+}
+
+// The bytes in a new file of the folder; its path, or the reason it failed.
+bool writeNewFile(const std::string& folder, const std::string& base, const std::vector<std::uint8_t>& bytes,
+                  std::string& result) {
+  int fd = -1;
+  const std::string name = createEmergencyFile(folder, base, fd);
+  if (fd < 0) {
+    result = folder + ": " + systemText(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  int errorCode = 0;
+  while (done < bytes.size() && errorCode == 0) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      errorCode = n < 0 ? errno : ENOSPC;
+    } else {
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  if (errorCode == 0 && ::fsync(fd) != 0) errorCode = errno;
+  if (::close(fd) != 0 && errorCode == 0) errorCode = errno;
+  if (errorCode != 0) {
+    ::unlink(name.c_str());
+    result = name + ": " + systemText(errorCode);
+    return false;
+  }
+  result = name;
+  return true;
+}
+
+}  // namespace
+
+std::string writeEmergencyCopy(const std::string& statePath, const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::string> folders{directoryOf(resolvedPath(statePath))};
+  for (const char* variable : {"HOME", "TMPDIR"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] != '\0') folders.emplace_back(value);
+  }
+  folders.emplace_back("/tmp");
+  const std::string base = baseNameOf(statePath);
+  std::string failures;
+  for (const std::string& folder : folders) {
+    std::string result;
+    if (writeNewFile(folder, base, bytes, result)) return result;
+    failures += (failures.empty() ? "" : "; ") + result;
+  }
+  throw StateFileError(statePath + ": no emergency copy could be written (" + failures + ")");
 }
 
 }  // namespace poolsheets::runtime

@@ -12,9 +12,13 @@
 
 namespace poolsheets::runtime {
 
-// One line naming the file, the step and the system's reason.
+// One line naming the file, the step and the system's reason; systemError is
+// the error number behind it (0 when there is none), for a screen's short
+// word on the reason.
 struct StateFileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit StateFileError(const std::string& message, int errorNumber = 0)
+      : std::runtime_error(message), systemError(errorNumber) {}
+  int systemError;
 };
 
 // The new bytes replaced the file, but the directory could not be flushed:
@@ -63,5 +67,13 @@ class StateFile : public StateStore {
   std::string path_;
   int lockFd_ = -1;
 };
+
+// The last resort of an ending that could not write the state file: the
+// bytes go to a new file named after it (BASE.unsaved-YYYYMMDD-HHMMSS),
+// beside it when its folder takes new files, else in $HOME, else in the
+// temporary folder ($TMPDIR or /tmp). Created afresh (never over another
+// file or through a link), readable by the owner alone, flushed to disk.
+// Returns its path; throws StateFileError naming every place tried.
+std::string writeEmergencyCopy(const std::string& statePath, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace poolsheets::runtime

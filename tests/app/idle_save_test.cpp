@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -141,17 +142,35 @@ TEST_F(IdleSaveTest, WorkingSpaceAloneIsNotWrittenButTravelsWithTheNextSave) {
   EXPECT_EQ(onDisk().promptStatusSave, h.state.promptStatusSave);
 }
 
-TEST_F(IdleSaveTest, TheNoticeIsCentredInReverseColours) {
+TEST_F(IdleSaveTest, TheNoticeNamesTheReasonCentredInReverseColours) {
   h.state.control(cv::currentWeek) = 9;
-  store->failNextSaves();
+  store->failNextSaves(1, EACCES);
   // No key at all: the script ends while the notice waits, so it is still on row 25.
   EXPECT_THROW(h.console.waitKey(), runtime::KeyScriptEnded);
-  const std::string message = std::string(4, '\x10') + " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE " + std::string(4, '\x11');
-  ASSERT_EQ(message.size(), 57u);
-  EXPECT_EQ(h.textAt(25, 12, 57), message);  // (80 - 57) / 2 = 11.5, halves to even: 12
-  EXPECT_EQ(h.textAt(25, 1, 11), std::string(11, ' '));
+  const std::string message = std::string(4, '\x10') + " POOL DATA NOT SAVED - NO WRITE PERMISSION - PRESS ANY KEY TO CONTINUE " +
+                              std::string(4, '\x11');
+  ASSERT_EQ(message.size(), 79u);
+  // (80 - 79) / 2 = 0.5 halves to 0, and no bar starts before column 1.
+  EXPECT_EQ(h.textAt(25, 1, 80), message + " ");
   EXPECT_EQ(h.attrAt(25, 1), h.reverseAttr());
   EXPECT_EQ(h.attrAt(25, 80), h.reverseAttr());
+}
+
+// Every reason fits between the arrows; one the table does not name comes in
+// the system's own words, cut to fit; none at all leaves the plain notice.
+TEST(NotSavedNotice, NamesTheReasonInAFewWords) {
+  const std::pair<int, std::string> cases[] = {
+      {ENOSPC, " POOL DATA NOT SAVED - DISK FULL - PRESS ANY KEY TO CONTINUE "},
+      {EROFS, " POOL DATA NOT SAVED - READ-ONLY DISK - PRESS ANY KEY TO CONTINUE "},
+      {EDQUOT, " POOL DATA NOT SAVED - DISK QUOTA FULL - PRESS ANY KEY TO CONTINUE "},
+      {EIO, " POOL DATA NOT SAVED - DISK I/O ERROR - PRESS ANY KEY TO CONTINUE "},
+      {EXDEV, " POOL DATA NOT SAVED - INVALID CROSS-DEVICE - PRESS ANY KEY TO CONTINUE "},
+      {0, " POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE "},
+  };
+  for (const auto& [error, text] : cases) EXPECT_EQ(notSavedNotice(error), text) << error;
+  for (int error = 1; error < 134; ++error) {
+    EXPECT_LE(notSavedNotice(error).size(), 72u) << "error " << error << ": " << notSavedNotice(error);
+  }
 }
 
 TEST_F(IdleSaveTest, AnUnchangedStateIsNotWrittenAndTellsNothing) {

@@ -185,13 +185,13 @@ TEST(PlayerMenu, EscWritesTheStateThenHandsBackToZov) {
 }
 
 // A state that cannot be written keeps the program here: the user is told on
-// row 25, a key brings the menu back, and ESC may be tried again.
+// row 25 why, a key brings the menu back, and ESC may be tried again.
 TEST(PlayerMenu, AStateThatCannotBeWrittenIsNotHandedBack) {
   Harness h;
   ScreenShots shots(h);
   int writes = 0;
   h.program.writeState = [&] {
-    if (++writes == 1) throw runtime::StateFileError("/tmp/pool.state: No space left on device");
+    if (++writes == 1) throw runtime::StateFileError("/tmp/pool.state: No space left on device", ENOSPC);
   };
   h.press(runtime::kEsc);
   h.type("x");
@@ -200,7 +200,7 @@ TEST(PlayerMenu, AStateThatCannotBeWrittenIsNotHandedBack) {
   EXPECT_TRUE(h.process.attempts.empty());
   ASSERT_EQ(shots.shots.size(), 3u);  // menu, message, menu again
   const runtime::Screen& message = shots.shots[1];
-  const std::string text = "\x10\x10\x10\x10 POOL DATA NOT SAVED - PRESS ANY KEY TO CONTINUE \x11\x11\x11\x11";
+  const std::string text = "\x10\x10\x10\x10 POOL DATA NOT SAVED - DISK FULL - PRESS ANY KEY TO CONTINUE \x11\x11\x11\x11";
   const int column = runtime::centreColumn(static_cast<int>(text.size()));
   EXPECT_EQ(message.rowText(25), std::string(static_cast<std::size_t>(column - 1), ' ') + text +
                                       std::string(static_cast<std::size_t>(81 - column) - text.size(), ' '));
@@ -214,6 +214,53 @@ TEST(PlayerMenu, AStateThatCannotBeWrittenIsNotHandedBack) {
   EXPECT_THROW(playerMenu(h.program), runtime::HandedOver);
   EXPECT_EQ(writes, 2);
   EXPECT_EQ(h.process.attempts.size(), 1u);
+}
+
+// The user is never held in the program: ESC, the notice's key, ESC again
+// with the state still unwritten ends it (the ending writes the emergency
+// copy). Anything else answered in between makes the next ESC a first try.
+TEST(Menus, ASecondEscInARowWithTheStateUnwrittenEndsTheProgram) {
+  struct Case {
+    const char* name;
+    std::int16_t runMode;
+    std::string between;  // typed at the menu between the notice's key and the last ESC
+    bool ends;
+  };
+  const Case cases[] = {
+      {"player menu", 1, "", true},
+      {"pick-sheet menu", 2, "", true},
+      {"player menu, a choice in between", 1, "9", false},
+      {"pick-sheet menu, a choice in between", 2, "0", false},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    h.state.runMode = c.runMode;
+    int writes = 0;
+    h.program.writeState = [&] {
+      ++writes;
+      throw runtime::StateFileError("/tmp/pool.state: cannot save: Permission denied", EACCES);
+    };
+    h.press(runtime::kEsc);
+    h.type("x" + c.between);
+    h.press(runtime::kEsc);
+    const auto menu = c.runMode == 2 ? pickSheetMenu : playerMenu;
+    try {
+      menu(h.program);
+      ADD_FAILURE() << c.name << ": the menu returned";
+    } catch (const runtime::KeyScriptEnded&) {
+      EXPECT_FALSE(c.ends) << c.name << ": the program was not ended";
+      EXPECT_NE(h.row(25).find("POOL DATA NOT SAVED - NO WRITE PERMISSION - PRESS ANY KEY"), std::string::npos)
+          << c.name << ": " << h.row(25);
+    } catch (const runtime::HandedOver&) {
+      ADD_FAILURE() << c.name << ": handed back without the state";
+    } catch (const runtime::ProgramEnd& end) {
+      EXPECT_TRUE(c.ends) << c.name << ": ended at a first ESC";
+      EXPECT_EQ(end.exitStatus, 1) << c.name;
+      EXPECT_NE(end.reason().find("second ESC"), std::string::npos) << end.reason();
+    }
+    EXPECT_EQ(writes, 2) << c.name << ": every ESC tries to write the state";
+    EXPECT_TRUE(h.process.attempts.empty()) << c.name;
+  }
 }
 
 TEST(PlayerMenu, AMissingZovWithoutATrapIsAnUnhandledError) {

@@ -178,6 +178,22 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"class8_refuses_other_letters", 8, 1, "N", "x1 \r", "N"},
         EditCase{"class8_delete_does_nothing", 8, 1, "Y", "{Del}\r", "Y"}));
 
+// Text fields take every character that has a code page 437 byte; the
+// number classes stay digits; a character with no such byte sounds the tone.
+INSTANTIATE_TEST_SUITE_P(
+    Characters, EditRules,
+    ::testing::Values(
+        EditCase{"class0_takes_accented_letters", 0, 10, "", "Ren\x82" "e\r", "Ren\x82" "e"},
+        EditCase{"class0_takes_symbols_and_lines", 0, 5, "", "\x9C\xAB\xE0\xC9\xFF\r", "\x9C\xAB\xE0\xC9\xFF"},
+        EditCase{"class0_refuses_delete_byte", 0, 3, "", "a\x7F\r", "a"},
+        EditCase{"class1_capitals_where_the_code_page_has_them", 1, 10, "",
+                 "\x82\xA4\x81\x94\x87\x86\x91\x84\xA0z\r", "\x90\xA5\x9A\x99\x80\x8F\x92\x8E\xA0Z"},
+        EditCase{"untypable_sounds_the_tone_and_changes_nothing", 0, 5, "AB", "{Untypable}x{Untypable}\r", "xB",
+                 EndKey::Enter, 2},
+        EditCase{"untypable_in_a_number_field_too", 2, 3, "", "1{Untypable}2\r", "12", EndKey::Enter, 1},
+        EditCase{"number_classes_refuse_accented_digits_silently", 2, 3, "", "\x82" "4\xFD\r", "4"},
+        EditCase{"yes_no_refuses_accented_letters", 8, 1, "N", "\x98\r", "N"}));
+
 INSTANTIATE_TEST_SUITE_P(
     Editing, EditRules,
     ::testing::Values(
@@ -402,6 +418,18 @@ TEST(FieldEditor, AskFieldSetsOptions) {
 
 // ---------------------------------------------------------------------------
 // What the field looks like on the screen.
+
+// An accented letter is one cell holding its code page 437 byte, drawn in the
+// field's colours like any other character.
+TEST(FieldEditor, AccentedLettersShowAsTheirCodePageByte) {
+  Harness h;
+  setField(h, 0, 8, "", kOnlyEnter);
+  h.type("Ren\x82" "e");
+  EXPECT_THROW(editField(h.program), KeyScriptEnded);
+  EXPECT_EQ(h.textAt(kRow, kColumn, 6), "Ren\x82" "e ");
+  EXPECT_EQ(h.attrAt(kRow, kColumn + 3), h.reverseAttr());
+  EXPECT_TRUE(h.terminal.tones.empty());
+}
 
 TEST(FieldScreen, DrawnInReverseWithUnderlineCursorAtFirstPosition) {
   Harness h;

@@ -29,6 +29,7 @@ inline std::vector<runtime::Key> keyScript(std::string_view script) {
       {"F8", runtime::functionKey(8)},          {"F9", runtime::functionKey(9)},
       {"F10", runtime::functionKey(10)},        {"Esc", runtime::kEsc},
       {"BS", runtime::kBackspace},              {"Enter", runtime::kEnter},
+      {"Untypable", runtime::kUntypable},
   };
   std::vector<Key> keys;
   for (std::size_t i = 0; i < script.size(); ++i) {

@@ -1,66 +1,175 @@
-// The translation of ncurses key codes into the PC's keys, without a terminal.
+// The decoding of a terminal's bytes into the PC's keys, and code page 437.
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/cp437.h"
 #include "runtime/curses_keys.h"
+#include "support/harness.h"
 
 namespace poolsheets::runtime {
 namespace {
 
-struct KeyCase {
-  int code;
-  std::optional<Key> expected;
+// Every key the bytes give, after a pause that lets ESC alone count.
+std::vector<Key> decode(std::string_view bytes, KeyDecoder decoder = {}) {
+  decoder.feed(bytes);
+  decoder.timeOut();
+  std::vector<Key> keys;
+  while (auto key = decoder.next()) keys.push_back(*key);
+  return keys;
+}
+
+std::string names(const std::vector<Key>& keys) {
+  std::string out;
+  for (const Key& key : keys) out += (out.empty() ? "" : " ") + keyName(key);
+  return out;
+}
+
+struct Typed {
+  std::string_view bytes;
+  std::vector<Key> keys;
 };
 
-TEST(CursesKeys, TranslatesEveryKeyTheProgramKnows) {
-  const KeyCase cases[] = {
-      {' ', Key::character(' ')},
-      {'a', Key::character('a')},
-      {'+', Key::character('+')},
-      {'~', Key::character('~')},
-      {13, kEnter},
-      {10, kEnter},
-      {KEY_ENTER, kEnter},
-      {KEY_BACKSPACE, kBackspace},
-      {127, kBackspace},
-      {8, kBackspace},
-      {27, kEsc},
-      {KEY_F(1), Key::scanCode(scan::F1)},
-      {KEY_F(7), Key::scanCode(scan::F7)},
-      {KEY_F(10), Key::scanCode(scan::F10)},
-      {KEY_UP, Key::scanCode(scan::Up)},
-      {KEY_DOWN, Key::scanCode(scan::Down)},
-      {KEY_LEFT, Key::scanCode(scan::Left)},
-      {KEY_RIGHT, Key::scanCode(scan::Right)},
-      {KEY_HOME, Key::scanCode(scan::Home)},
-      {KEY_END, Key::scanCode(scan::End)},
-      {KEY_PPAGE, Key::scanCode(scan::PgUp)},
-      {KEY_NPAGE, Key::scanCode(scan::PgDn)},
-      {KEY_IC, Key::scanCode(scan::Insert)},
-      {KEY_DC, Key::scanCode(scan::Delete)},
-  };
-  for (const KeyCase& c : cases) {
-    EXPECT_EQ(translateCursesKey(c.code), c.expected) << "code " << c.code;
+void expectDecoded(const std::vector<Typed>& cases, const KeyDecoder& decoder = {}) {
+  for (const Typed& c : cases) {
+    EXPECT_EQ(names(decode(c.bytes, decoder)), names(c.keys)) << testing::visible(std::string(c.bytes));
   }
 }
 
-TEST(CursesKeys, IgnoresKeysThePcProgramNeverSaw) {
-  // Ctrl+letters, Tab, bytes of UTF-8 sequences, F11 and F12, the mouse.
-  for (int code : {0, 1, 3, 9, 26, 128, 0xC3, 255, KEY_F(11), KEY_F(12), KEY_MOUSE, KEY_BTAB}) {
-    EXPECT_EQ(translateCursesKey(code), std::nullopt) << "code " << code;
-  }
+const Key kF7 = functionKey(7);
+const Key kF10 = functionKey(10);
+Key sc(std::uint8_t code) { return Key::scanCode(code); }
+
+TEST(KeyDecoder, PlainBytes) {
+  expectDecoded({
+      {"a+~ ", {Key::character('a'), Key::character('+'), Key::character('~'), Key::character(' ')}},
+      {"\r", {kEnter}},
+      {"\n", {kEnter}},
+      {"\x7f", {kBackspace}},
+      {"\b", {kBackspace}},
+      {"\x03", {kCtrlC}},
+      // Tab and Ctrl+letters are no keys of the program.
+      {"\t\x01z", {Key::character('z')}},
+  });
 }
 
-TEST(CursesKeys, ModifiedKeysComeFromTheCodesAssignedAtRunTime) {
-  const RuntimeKeyCodes codes = {{600, scan::CtrlLeft}, {601, scan::CtrlRight}, {0x3000, scan::CtrlEnd}};
-  EXPECT_EQ(translateCursesKey(600, codes), Key::scanCode(scan::CtrlLeft));
-  EXPECT_EQ(translateCursesKey(601, codes), Key::scanCode(scan::CtrlRight));
-  EXPECT_EQ(translateCursesKey(0x3000, codes), Key::scanCode(scan::CtrlEnd));
-  EXPECT_EQ(translateCursesKey(602, codes), std::nullopt);
+// What xterm, vt220, rxvt, the Linux console and tmux send, all decoded
+// whatever terminal type is in force.
+TEST(KeyDecoder, FunctionKeysOfEveryTerminalFamily) {
+  expectDecoded({
+      {"\x1bOP", {functionKey(1)}},        {"\x1bOS", {functionKey(4)}},
+      {"\x1b[11~", {functionKey(1)}},      {"\x1b[14~", {functionKey(4)}},
+      {"\x1b[15~", {functionKey(5)}},      {"\x1b[17~", {functionKey(6)}},
+      {"\x1b[18~", {kF7}},                 {"\x1b[20~", {functionKey(9)}},
+      {"\x1b[21~", {kF10}},                {"\x1b[[A", {functionKey(1)}},
+      {"\x1b[[E", {functionKey(5)}},       {"\x1b[1P", {functionKey(1)}},
+      // F11, F12 and modified function keys are other keys on the PC.
+      {"\x1b[23~\x1b[24~\x1b[18;2~\x1b[1;5P", {}},
+  });
+}
+
+TEST(KeyDecoder, CursorAndEditingKeysInEveryForm) {
+  expectDecoded({
+      {"\x1b[A\x1bOA", {sc(scan::Up), sc(scan::Up)}},
+      {"\x1b[B\x1bOB", {sc(scan::Down), sc(scan::Down)}},
+      {"\x1b[C\x1bOC", {sc(scan::Right), sc(scan::Right)}},
+      {"\x1b[D\x1bOD", {sc(scan::Left), sc(scan::Left)}},
+      {"\x1b[H\x1bOH\x1b[1~\x1b[7~", {sc(scan::Home), sc(scan::Home), sc(scan::Home), sc(scan::Home)}},
+      {"\x1b[F\x1bOF\x1b[4~\x1b[8~", {sc(scan::End), sc(scan::End), sc(scan::End), sc(scan::End)}},
+      {"\x1b[2~\x1b[3~", {sc(scan::Insert), sc(scan::Delete)}},
+      {"\x1b[5~\x1b[6~", {sc(scan::PgUp), sc(scan::PgDn)}},
+  });
+}
+
+TEST(KeyDecoder, CtrlArrowsAndCtrlEndInEveryForm) {
+  expectDecoded({
+      {"\x1b[1;5C\x1b[5C\x1bO5C\x1bOc", std::vector<Key>(4, sc(scan::CtrlRight))},
+      {"\x1b[1;5D\x1b[5D\x1bO5D\x1bOd", std::vector<Key>(4, sc(scan::CtrlLeft))},
+      {"\x1b[1;5F\x1b[4;5~\x1b[8^", std::vector<Key>(3, sc(scan::CtrlEnd))},
+      // Shift and Alt arrows, Ctrl+Up: no keys of the program.
+      {"\x1b[1;2C\x1b[1;3D\x1b[1;5A\x1b[a", {}},
+  });
+}
+
+TEST(KeyDecoder, TheNumericKeypadTypesItsOwnKeys) {
+  expectDecoded({
+      {"\x1bOp\x1bOu\x1bOy", {Key::character('0'), Key::character('5'), Key::character('9')}},
+      {"\x1bOk\x1bOm\x1bOn\x1bOM", {Key::character('+'), Key::character('-'), Key::character('.'), kEnter}},
+  });
+}
+
+// A key the program does not know must never read as ESC: at a menu ESC
+// hands the pool back, in a record it asks to delete the player.
+TEST(KeyDecoder, EscAloneAndSequencesThatAreNoKey) {
+  expectDecoded({
+      {"\x1b", {kEsc}},
+      {"\x1b\x1b", {kEsc, kEsc}},
+      {"\x1bx", {kEsc, Key::character('x')}},
+      {"\x1b[1;2P\x1b[99;5~\x1bOzq", {Key::character('q')}},
+      {"\x1b[57;3uq", {Key::character('q')}},
+      {"\x1b[?1;2cq", {Key::character('q')}},
+      // Broken off by another ESC: the new one counts.
+      {"\x1b[1\x1b", {kEsc}},
+      // Cut off at the pause: dropped, not ESC.
+      {"\x1b[", {}},
+      {"\x1b[1;5", {}},
+      {"\x1bO", {}},
+  });
+}
+
+TEST(KeyDecoder, NothingIsDecidedBeforeTheBytesOrThePauseSayWhat) {
+  KeyDecoder decoder;
+  decoder.feed("\x1b");
+  EXPECT_TRUE(decoder.pending());
+  EXPECT_EQ(decoder.next(), std::nullopt);
+  decoder.feed("[2");
+  EXPECT_TRUE(decoder.pending());
+  decoder.feed("1~");
+  EXPECT_FALSE(decoder.pending());
+  EXPECT_EQ(decoder.next(), kF10);
+  decoder.feed("\xC3");
+  EXPECT_TRUE(decoder.pending());
+  decoder.feed("\xA9");
+  EXPECT_EQ(decoder.next(), Key::character(0x82));
+  EXPECT_EQ(decoder.next(), std::nullopt);
+}
+
+// Typed characters arrive as UTF-8 and become their code page 437 byte; a
+// character that code page 437 cannot hold is the untypable key.
+TEST(KeyDecoder, TypedCharactersBecomeCodePage437Bytes) {
+  expectDecoded({
+      {"Ren\xC3\xA9""e", {Key::character('R'), Key::character('e'), Key::character('n'), Key::character(0x82),
+                          Key::character('e')}},
+      {"\xC3\xB1\xC3\xBC\xC3\xB6\xC3\xA7\xC3\xA5\xC3\xA6\xC3\x89",
+       {Key::character(0xA4), Key::character(0x81), Key::character(0x94), Key::character(0x87),
+        Key::character(0x86), Key::character(0x91), Key::character(0x90)}},
+      {"\xC2\xA3\xC2\xBD\xCE\xB1", {Key::character(0x9C), Key::character(0xAB), Key::character(0xE0)}},  // £ ½ α
+      {"\xE2\x82\xAC", {kUntypable}},                                                                 // €
+      {"\xC5\x81", {kUntypable}},                                                                     // Ł
+      {"\xF0\x9F\x98\x80", {kUntypable}},
+      // The glyphs of the control codes are no text: a smiley is not byte 1.
+      {"\xE2\x98\xBA", {kUntypable}},
+      // Malformed: a stray byte, a character cut short by another or by the pause, an overlong form.
+      {"\xA9x", {kUntypable, Key::character('x')}},
+      {"\xC3x", {kUntypable, Key::character('x')}},
+      {"\xE2\x82", {kUntypable}},
+      {"\xC0\xAF", {kUntypable, kUntypable}},
+  });
+}
+
+// A terminal description may name forms of its own; they never take a key
+// away from the forms every terminal family sends.
+TEST(KeyDecoder, SequencesOfTheTerminalDescription) {
+  KeyDecoder decoder;
+  decoder.addSequence("\x1b[M", kF10);     // the old SCO F1 form, read here as given
+  decoder.addSequence("\x1bOv", kF7);      // vt100's keypad 6: stays a digit
+  decoder.addSequence("\x1b[18~", functionKey(1));
+  decoder.addSequence("\x1b", kF7);        // not a sequence
+  expectDecoded({{"\x1b[M", {kF10}}, {"\x1bOv", {Key::character('6')}}, {"\x1b[18~", {kF7}}, {"\x1b", {kEsc}}},
+                decoder);
 }
 
 TEST(Cp437, EveryCodeHasAPrintableGlyph) {

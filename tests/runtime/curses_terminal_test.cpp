@@ -281,6 +281,34 @@ TEST(CursesTerminal, HomeAndEndOfOtherTerminalsAndUnknownSequencesAreNotEsc) {
                        });
 }
 
+// vt100's description names F1..F4 only (and keypad keys as F5..F10), yet
+// the emulators on serial lines and telnet send the xterm and vt220 forms:
+// every function key, the editing keys and the Ctrl+arrows still arrive.
+TEST(CursesTerminal, KeysOfAnEmulatorUnderTermVt100) {
+  std::vector<TypedKey> keys = kCommonKeys;
+  keys.push_back({"\x1b[1~", Key::scanCode(scan::Home)});
+  keys.push_back({"\x1b[4~", Key::scanCode(scan::End)});
+  keys.push_back({"\x1b[H", Key::scanCode(scan::Home)});
+  keys.push_back({"\x1b[F", Key::scanCode(scan::End)});
+  keys.push_back({"\x1b[A", Key::scanCode(scan::Up)});
+  keys.push_back({"\x1b[15~", functionKey(5)});
+  keys.push_back({"\x1bOv", Key::character('6')});
+  expectKeys("vt100", keys);
+}
+
+// Characters arrive as UTF-8 and reach the program as their code page 437
+// byte, on every terminal type; one the code page lacks is the untypable key.
+TEST(CursesTerminal, TypedAccentedLettersArriveAsCodePage437Bytes) {
+  for (const char* term : {"xterm-256color", "vt100", "linux"}) {
+    expectKeys(term, {
+                         {"\xC3\xA9", Key::character(0x82)},
+                         {"\xC3\xB1", Key::character(0xA4)},
+                         {"\xE2\x82\xAC", kUntypable},
+                         {"\xC3\x89", Key::character(0x90)},
+                     });
+  }
+}
+
 // The numeric keypad in application mode (tmux sends it so whatever TERM
 // says): its digits, signs and Enter are the keys printed on it.
 TEST(CursesTerminal, TheNumericKeypadTypesItsOwnKeys) {

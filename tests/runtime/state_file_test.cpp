@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/process.h"
@@ -116,6 +119,81 @@ TEST_F(StateFileTest, AFileInAReadOnlyDirectoryLocksThroughAnExistingLockFileAnd
   chmod(dir.path().c_str(), 0755);
   EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"pool.state", "pool.state.lock"}));
+}
+
+// A failed save carries its error number, for the screen's word on it.
+TEST_F(StateFileTest, AFailedSaveCarriesTheSystemsErrorNumber) {
+  StateFile file(path);
+  std::filesystem::remove_all(dir.path());
+  try {
+    file.write(bytesOf("POOLSTAT new"));
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const StateFileError& e) {
+    EXPECT_EQ(e.systemError, ENOENT) << e.what();
+  }
+}
+
+// The emergency copy goes beside the file when its folder takes it, else to
+// $HOME, else to the temporary folder; never over another file.
+class EmergencyCopyTest : public StateFileTest {
+ protected:
+  EmergencyCopyTest() {
+    for (const char* variable : {"HOME", "TMPDIR"}) {
+      const char* value = std::getenv(variable);
+      saved.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    std::filesystem::create_directories(home.path());
+  }
+  ~EmergencyCopyTest() override {
+    for (const auto& [variable, value] : saved) {
+      if (value) {
+        setenv(variable.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(variable.c_str());
+      }
+    }
+  }
+  void expectCopy(const std::string& copy, const std::string& folder) {
+    EXPECT_EQ(std::filesystem::path(copy).parent_path(), std::filesystem::path(folder)) << copy;
+    EXPECT_EQ(std::filesystem::path(copy).filename().string().rfind("pool.state.unsaved-", 0), 0u) << copy;
+    EXPECT_EQ(fileContents(copy), "POOLSTAT unsaved");
+    struct stat info{};
+    ASSERT_EQ(stat(copy.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+  ScratchDirectory home;
+  ScratchDirectory temporary;
+};
+
+TEST_F(EmergencyCopyTest, BesideTheFileThenHomeThenTheTemporaryFolder) {
+  const auto bytes = bytesOf("POOLSTAT unsaved");
+  setenv("HOME", home.path().c_str(), 1);
+  setenv("TMPDIR", temporary.path().c_str(), 1);
+
+  const std::string beside = writeEmergencyCopy(path, bytes);
+  expectCopy(beside, dir.path().string());
+  // A second copy in the same second gets a name of its own.
+  const std::string second = writeEmergencyCopy(path, bytes);
+  EXPECT_NE(second, beside);
+  expectCopy(second, dir.path().string());
+  EXPECT_EQ(fileContents(path), "POOLSTAT old contents");
+
+  const std::string gone = dir / "gone/pool.state";
+  expectCopy(writeEmergencyCopy(gone, bytes), home.path().string());
+
+  setenv("HOME", path.c_str(), 1);  // a file, not a folder
+  expectCopy(writeEmergencyCopy(gone, bytes), temporary.path().string());
+
+  setenv("TMPDIR", (dir / "gone").c_str(), 1);
+  try {
+    const std::string copy = writeEmergencyCopy(gone, bytes);
+    // /tmp is the last place.
+    EXPECT_EQ(std::filesystem::path(copy).parent_path(), std::filesystem::path("/tmp"));
+    std::filesystem::remove(copy);
+  } catch (const StateFileError& e) {
+    EXPECT_NE(std::string(e.what()).find(gone), std::string::npos) << e.what();
+  }
 }
 
 TEST_F(StateFileTest, OneProgramAtATime) {

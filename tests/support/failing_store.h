@@ -16,8 +16,11 @@ class FailingStateStore : public runtime::StateStore {
  public:
   explicit FailingStateStore(runtime::StateStore& file) : file_(file) {}
 
-  // The next `count` saves fail without touching the file.
-  void failNextSaves(int count = 1) { failuresLeft_ = count; }
+  // The next `count` saves fail without touching the file, with the error number given.
+  void failNextSaves(int count = 1, int systemError = ENOSPC) {
+    failuresLeft_ = count;
+    systemError_ = systemError;
+  }
   // Saves the store was asked for, failed or not.
   int savesTried() const { return savesTried_; }
 
@@ -26,7 +29,8 @@ class FailingStateStore : public runtime::StateStore {
     ++savesTried_;
     if (failuresLeft_ > 0) {
       --failuresLeft_;
-      throw runtime::StateFileError(path() + ": cannot save (writing the temporary file): " + std::strerror(ENOSPC));
+      throw runtime::StateFileError(
+          path() + ": cannot save (writing the temporary file): " + std::strerror(systemError_), systemError_);
     }
     file_.write(bytes);
   }
@@ -34,6 +38,7 @@ class FailingStateStore : public runtime::StateStore {
  private:
   runtime::StateStore& file_;
   int failuresLeft_ = 0;
+  int systemError_ = ENOSPC;
   int savesTried_ = 0;
 };
 
