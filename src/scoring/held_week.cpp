@@ -109,6 +109,10 @@ bool hasSheet(const SharedState& state, int player, int week) {
          sheetTakesPart(readSheet(state, player), gamesInWeek(state, week), readRules(state));
 }
 
+SheetTally tallyAgainstWeek(const SharedState& state, int week, const Sheet& sheet) {
+  return tallySheet(sheet, readGames(state, week), readRules(state).pointsColumn);
+}
+
 std::string poolPlayerName(const SharedState& state, int player) {
   std::string name;
   for (const auto* f : {&field::firstName, &field::middleInitial, &field::lastName}) {

@@ -58,6 +58,10 @@ void writeSheet(SharedState& state, int player, const Sheet& sheet);
 bool sheetTakesPart(const Sheet& sheet, int games, const WeekRules& rules);
 bool hasSheet(const SharedState& state, int player, int week);
 
+// A sheet as it stands against the week's games and results so far, for a
+// screen that shows it while it is typed.
+SheetTally tallyAgainstWeek(const SharedState& state, int week, const Sheet& sheet);
+
 // The player's name as the results show it: first name, middle initial when
 // not blank, last name, as stored, single blanks between.
 std::string poolPlayerName(const SharedState& state, int player);

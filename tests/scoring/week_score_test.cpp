@@ -216,6 +216,9 @@ TEST(HeldWeek, AWrittenSheetReadsBack) {
   sheet.mondayTieOption = true;
   writeSheet(s, 4, sheet);
   EXPECT_EQ(readSheet(s, 4), sheet);
+  // Game 1 picked wrong and game 18 off the week's four games.
+  pool.results("1212");
+  EXPECT_EQ(tallyAgainstWeek(pool, kWeek, sheet), (SheetTally{0, 4, 0}));
   EXPECT_EQ(s.playerEntry(4, sheetEntry::guess), "38");
   EXPECT_EQ(s.playerEntry(4, sheetEntry::mondayTieOption), "X");
   EXPECT_EQ(s.playerEntry(4, sheetEntry::gamesRightOption), "");
