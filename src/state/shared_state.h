@@ -59,6 +59,11 @@ inline constexpr int kPickGames = 19;     // PlayerPicks games 0..18
 inline constexpr int kPickEntries = 3;    // PlayerPicks entries 0..2
 inline constexpr int kPlayerEntries = 4;  // PlayerEntries entries 0..3
 
+// The highest index in use of each table.
+inline constexpr int kMaxPlayers = kPlayers - 1;  // player numbers 1..99
+inline constexpr int kMaxWeeks = kWeeks - 1;      // weeks 1..21
+inline constexpr int kMaxGames = kSlots - 1;      // games 1..18 of a week
+
 using ScheduleTable = std::array<std::int32_t, kWeeks * kSlots * kItems>;
 using TeamNames = std::array<std::string, kTeams>;
 using PlayerTable = std::array<std::uint8_t, kPlayers * kRecordSize>;
@@ -88,7 +93,34 @@ inline constexpr int labelLines = 41;
 inline constexpr int reportToFile = 44;
 inline constexpr int paperSize = 66;
 inline constexpr int headingMethod = 67;
+// Scoring: the week whose picks the pick tables hold, the last week closed
+// into the records (0: none), and the money.
+inline constexpr int picksWeek = 50;
+inline constexpr int lastClosedWeek = 51;
+inline constexpr int weeklyFee = 52;
+inline constexpr int firstPrizePercent = 53;
+inline constexpr int secondPrizePercent = 54;
+inline constexpr int thirdPrizePercent = 55;
+inline constexpr int gamesRightOptionFee = 56;
+inline constexpr int mondayTieOptionFee = 57;
+inline constexpr int tieBreakerRule = 59;
+inline constexpr int seasonPot = 60;
 }  // namespace cv
+
+// PlayerPicks entries of a game of the held week; game 0 entry 0 keeps the
+// player's lastWeekPlayed from before the week was closed.
+namespace pickItem {
+inline constexpr int keptLastWeekPlayed = 0;
+inline constexpr int choice = 1;  // 0 none, 1 away team, 2 home team
+inline constexpr int points = 2;  // 0 none
+}  // namespace pickItem
+
+// PlayerEntries of the held week.
+namespace sheetEntry {
+inline constexpr int guess = 1;             // tie-breaker points, digits only
+inline constexpr int gamesRightOption = 2;  // "X": entered
+inline constexpr int mondayTieOption = 3;   // "X": entered
+}  // namespace sheetEntry
 
 // Shared text indices.
 namespace text {
@@ -155,7 +187,13 @@ struct SharedState {
   std::int16_t& pick(int player, int game, int entry) {
     return playerPicks.at((player * kPickGames + game) * kPickEntries + entry);
   }
+  std::int16_t pick(int player, int game, int entry) const {
+    return playerPicks.at((player * kPickGames + game) * kPickEntries + entry);
+  }
   std::string& playerEntry(int player, int entry) { return playerEntries.at(player * kPlayerEntries + entry); }
+  const std::string& playerEntry(int player, int entry) const {
+    return playerEntries.at(player * kPlayerEntries + entry);
+  }
   const std::string& printerString(int index) const { return printerStrings.at(index); }
   PrinterType printer() const { return static_cast<PrinterType>(printerType); }
 };

@@ -1,0 +1,257 @@
+#include "scoring/closing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "players/player_table.h"
+#include "scoring/held_week.h"
+#include "scoring/messages.h"
+#include "scoring/week_score.h"
+#include "state/schedule.h"
+#include "state/settings.h"
+
+namespace poolsheets::scoring {
+
+namespace {
+
+// FNV-1a, 32 bits: small, stable across builds and platforms.
+class Fingerprint {
+ public:
+  void add(std::int64_t value) {
+    auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i) {
+      byte(static_cast<std::uint8_t>(bits & 0xFFu));
+      bits >>= 8;
+    }
+  }
+  void add(const std::string& text) {
+    add(static_cast<std::int64_t>(text.size()));
+    for (char c : text) byte(static_cast<std::uint8_t>(c));
+  }
+  std::uint32_t value() const { return hash_; }
+
+ private:
+  void byte(std::uint8_t b) {
+    hash_ ^= b;
+    hash_ *= 16777619u;
+  }
+  std::uint32_t hash_ = 2166136261u;
+};
+
+// The control values the week's scoring reads.
+constexpr std::array kScoringControls{cv::pointsColumn,        cv::gamesRightOption,   cv::mondayTieOption,
+                                      cv::mondayNightTieBreaker, cv::weeklyFee,        cv::firstPrizePercent,
+                                      cv::secondPrizePercent,  cv::thirdPrizePercent,  cv::gamesRightOptionFee,
+                                      cv::mondayTieOptionFee,  cv::tieBreakerRule};
+
+void addTo(PlayerRecord& record, const RecordField& f, std::int64_t delta) {
+  // A 16-bit field keeps the low bits: what a close adds, the reopen takes
+  // away again to the same bytes.
+  record.setNumber(f, static_cast<std::int32_t>(record.number(f) + delta));
+}
+
+// Adds (sign 1) or takes back (sign -1) what the week books to the records.
+void bookWeek(SharedState& state, const WeekScore& score, int sign) {
+  static constexpr std::array<const RecordField*, 3> kPlaceCount{&field::ytdRegular1stCount,
+                                                                 &field::ytdRegular2ndCount,
+                                                                 &field::ytdRegular3rdCount};
+  // The record has no field for a 3rd-place amount; extraLong1 keeps it.
+  static constexpr std::array<const RecordField*, 3> kPlaceAmount{&field::ytdRegular1stAmount,
+                                                                  &field::ytdRegular2ndAmount, &field::extraLong1};
+  for (const PlayerWeek& p : score.players) {
+    PlayerRecord record(state, p.number);
+    addTo(record, field::ytdRight, sign * p.right);
+    addTo(record, field::ytdWrong, sign * p.wrong);
+    addTo(record, field::ytdTotalPoints, sign * p.score);
+    if (p.place >= 1 && p.place <= kPrizePlaces) {
+      addTo(record, *kPlaceCount[static_cast<std::size_t>(p.place - 1)], sign);
+      addTo(record, *kPlaceAmount[static_cast<std::size_t>(p.place - 1)], sign * p.prize);
+    }
+    if (p.gamesRightOption != OptionStatus::Out) {
+      addTo(record, field::ytdRightOptionWeeks, sign);
+      if (p.gamesRightOption == OptionStatus::Won) addTo(record, field::ytdRightOptionWins, sign);
+      addTo(record, field::ytdRightOptionWinnings, sign * p.gamesRightPrize);
+    }
+    if (p.mondayTieOption != OptionStatus::Out) {
+      addTo(record, field::ytdMondayTieWeeks, sign);
+      if (p.mondayTieOption == OptionStatus::Won) addTo(record, field::ytdMondayTieWins, sign);
+      addTo(record, field::ytdMondayTieWinnings, sign * p.mondayTiePrize);
+    }
+    addTo(record, field::ytdWeeksPlayed, sign);
+  }
+  state.control(cv::seasonPot) = static_cast<std::int32_t>(state.control(cv::seasonPot) + sign * score.remainder);
+}
+
+void setWeekItem(SharedState& state, int week, int item, std::int32_t value) {
+  setScheduleItem(state, week, sched::weekSlot, item, value);
+}
+
+void setKept(SharedState& state, std::int32_t currentWeek, std::int32_t lastClosedWeek) {
+  setScheduleItem(state, sched::keptWeek, sched::weekSlot, sched::keptCurrentWeek, currentWeek);
+  setScheduleItem(state, sched::keptWeek, sched::weekSlot, sched::keptLastClosedWeek, lastClosedWeek);
+}
+
+// Every player's picks (games 0..18, every entry) and entries 1..3.
+void clearAllPicks(SharedState& state) {
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    for (int g = 0; g < kPickGames; ++g)
+      for (int e = 0; e < kPickEntries; ++e) state.pick(p, g, e) = 0;
+    for (int e : {sheetEntry::guess, sheetEntry::gamesRightOption, sheetEntry::mondayTieOption})
+      state.playerEntry(p, e).clear();
+  }
+}
+
+bool anySheet(const SharedState& state, int week) {
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    if (hasSheet(state, p, week)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::uint32_t weekFingerprint(const SharedState& state, int week) {
+  Fingerprint f;
+  f.add(week);
+  f.add(gamesInWeek(state, week));
+  for (int g = 1; g <= kMaxGames; ++g) f.add(scheduleItem(state, week, g, sched::result));
+  f.add(scheduleItem(state, week, sched::weekSlot, sched::tieBreakerTotal));
+  f.add(storedTieBreakerGame(state, week));
+  f.add(weekFlags(state, week) & kTotalEntered);
+  for (int index : kScoringControls) f.add(state.control(index));
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    f.add(hasSheet(state, p, week) ? 1 : 0);
+    for (int g = 1; g <= kMaxGames; ++g) {
+      f.add(state.pick(p, g, pickItem::choice));
+      f.add(state.pick(p, g, pickItem::points));
+    }
+    for (int e : {sheetEntry::guess, sheetEntry::gamesRightOption, sheetEntry::mondayTieOption})
+      f.add(state.playerEntry(p, e));
+  }
+  return f.value();
+}
+
+Refusable<SharedState> closeWeek(const SharedState& state, int week) {
+  if (std::string why = heldWeekProblem(state, week); !why.empty()) return Refusal{why};
+  if (isWeekClosed(state, week)) return Refusal{weekAlreadyClosedMessage(week)};
+  const int games = gamesInWeek(state, week);
+  if (games == 0) return Refusal{noGamesMessage(week)};
+  for (int g = 1; g <= games; ++g)
+    if (gameResult(state, week, g) == GameResult::NotIn) return Refusal{noResultMessage(week, g)};
+  if (!tieBreakerTotal(state, week)) return Refusal{noTotalMessage(week)};
+  auto score = scoreWeek(state, week);
+  if (!score) return Refusal{score.reason()};
+  if (score->players.empty()) return Refusal{noSheetsMessage(week)};
+
+  SharedState closed = state;
+  bookWeek(closed, *score, 1);
+  for (const PlayerWeek& p : score->players) {
+    PlayerRecord record(closed, p.number);
+    closed.pick(p.number, 0, pickItem::keptLastWeekPlayed) =
+        static_cast<std::int16_t>(record.number(field::lastWeekPlayed));
+    record.setNumber(field::lastWeekPlayed, week);
+  }
+  setWeekItem(closed, week, sched::weekFlags, weekFlags(state, week) | kWeekClosed);
+  setWeekItem(closed, week, sched::fingerprint, static_cast<std::int32_t>(weekFingerprint(state, week)));
+  setKept(closed, state.control(cv::currentWeek), state.control(cv::lastClosedWeek));
+  closed.control(cv::currentWeek) = std::min(week + 1, std::max(weeksInSeason(state), week));
+  closed.control(cv::lastClosedWeek) = week;
+  return closed;
+}
+
+Refusable<SharedState> reopenWeek(const SharedState& state, int week) {
+  const std::int32_t lastClosed = state.control(cv::lastClosedWeek);
+  if (lastClosed == 0) return Refusal{noWeekClosedMessage()};
+  if (week != lastClosed) return Refusal{notLastClosedMessage(week, lastClosed)};
+  if (!isWeekClosed(state, week)) return Refusal{weekNotClosedMessage(week)};
+  if (heldWeek(state) != week) return Refusal{"WEEK " + std::to_string(week) + " PICKS ARE NO LONGER HELD"};
+  const auto stored = static_cast<std::uint32_t>(scheduleItem(state, week, sched::weekSlot, sched::fingerprint));
+  if (weekFingerprint(state, week) != stored) return Refusal{weekChangedMessage(week)};
+  auto score = scoreWeek(state, week);
+  if (!score) return Refusal{score.reason()};
+
+  SharedState open = state;
+  bookWeek(open, *score, -1);
+  for (const PlayerWeek& p : score->players) {
+    PlayerRecord record(open, p.number);
+    record.setNumber(field::lastWeekPlayed, open.pick(p.number, 0, pickItem::keptLastWeekPlayed));
+    open.pick(p.number, 0, pickItem::keptLastWeekPlayed) = 0;
+  }
+  setWeekItem(open, week, sched::weekFlags, weekFlags(state, week) & ~kWeekClosed);
+  setWeekItem(open, week, sched::fingerprint, 0);
+  open.control(cv::currentWeek) = scheduleItem(state, sched::keptWeek, sched::weekSlot, sched::keptCurrentWeek);
+  open.control(cv::lastClosedWeek) =
+      scheduleItem(state, sched::keptWeek, sched::weekSlot, sched::keptLastClosedWeek);
+  setKept(open, 0, 0);
+  return open;
+}
+
+Refusable<SharedState> startWeekPicks(const SharedState& state, int week) {
+  if (week < 1 || week > weeksInSeason(state)) return Refusal{noSuchWeekMessage(week)};
+  const int held = heldWeek(state);
+  if (week == held) return state;
+  // Its picks were booked into the records; entering them again would book them twice.
+  if (isWeekClosed(state, week)) return Refusal{weekAlreadyClosedMessage(week)};
+  if (held != 0 && !isWeekClosed(state, held) && anySheet(state, held)) return Refusal{picksNotClosedMessage(held)};
+  SharedState next = state;
+  clearAllPicks(next);
+  setKept(next, 0, 0);
+  next.control(cv::picksWeek) = week;
+  return next;
+}
+
+Refusable<SharedState> clearHeldPicks(const SharedState& state) {
+  const int held = heldWeek(state);
+  if (held != 0 && isWeekClosed(state, held)) return Refusal{weekClosedMessage(held)};
+  SharedState cleared = state;
+  clearAllPicks(cleared);
+  return cleared;
+}
+
+NewSeason newSeason(const SharedState& state) {
+  static constexpr std::array kSeasonFields{
+      &field::ytdRight,           &field::ytdWrong,            &field::ytdTotalPoints,
+      &field::ytdRegular1stCount, &field::ytdRegular1stAmount, &field::ytdRegular2ndCount,
+      &field::ytdRegular2ndAmount, &field::ytdRegular3rdCount, &field::ytdRightOptionWeeks,
+      &field::ytdRightOptionWins, &field::ytdRightOptionWinnings, &field::ytdMondayTieWeeks,
+      &field::ytdMondayTieWins,   &field::ytdMondayTieWinnings, &field::extraLong1,
+      &field::ytdWeeksPlayed,     &field::lastWeekPlayed,       &field::weekPrepaidThrough};
+  NewSeason out{state, state.control(cv::seasonPot)};
+  SharedState& s = out.state;
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    PlayerRecord record(s, p);
+    if (record.number(field::ytdWeeksPlayed) > 0) addTo(record, field::yearsPlayed, 1);
+    for (const RecordField* f : kSeasonFields) record.setNumber(*f, 0);
+  }
+  clearAllPicks(s);
+  for (int w = 0; w <= kMaxWeeks; ++w) {
+    for (int slot = 0; slot <= kMaxGames; ++slot) setScheduleItem(s, w, slot, sched::result, 0);
+    for (int item = 0; item < kItems; ++item) setScheduleItem(s, w, sched::weekSlot, item, 0);
+  }
+  s.control(cv::picksWeek) = 0;
+  s.control(cv::lastClosedWeek) = 0;
+  s.control(cv::seasonPot) = 0;
+  s.control(cv::currentWeek) = 1;
+  return out;
+}
+
+std::vector<int> standingsOrder(const SharedState& state) {
+  struct Row {
+    int number;
+    std::int32_t points;
+    std::int32_t right;
+  };
+  std::vector<Row> rows;
+  for (int p = 1; p <= kMaxPlayers; ++p)
+    if (isActivePlayer(state, p))
+      rows.push_back({p, playerNumberField(state, p, field::ytdTotalPoints), playerNumberField(state, p, field::ytdRight)});
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.points != b.points) return a.points > b.points;
+    if (a.right != b.right) return a.right > b.right;
+    return a.number < b.number;
+  });
+  std::vector<int> order;
+  for (const Row& r : rows) order.push_back(r.number);
+  return order;
+}
+
+}  // namespace poolsheets::scoring

@@ -1,0 +1,39 @@
+#include "scoring/messages.h"
+
+#include "scoring/held_week.h"
+#include "state/schedule.h"
+
+namespace poolsheets::scoring {
+
+namespace {
+
+std::string weekText(int week) { return "WEEK " + std::to_string(week); }
+
+}  // namespace
+
+std::string noSuchWeekMessage(int week) { return "THERE IS NO " + weekText(week); }
+std::string weekClosedMessage(int week) { return weekText(week) + " IS CLOSED: REOPEN IT FIRST"; }
+std::string weekAlreadyClosedMessage(int week) { return weekText(week) + " IS ALREADY CLOSED"; }
+std::string picksNotClosedMessage(int week) { return weekText(week) + " PICKS ARE NOT CLOSED"; }
+std::string noResultMessage(int week, int game) {
+  return weekText(week) + " GAME " + std::to_string(game) + " HAS NO RESULT";
+}
+std::string noTotalMessage(int week) { return weekText(week) + " HAS NO TIE-BREAKER TOTAL"; }
+std::string noSheetsMessage(int week) { return weekText(week) + " HAS NO SHEETS"; }
+std::string noGamesMessage(int week) { return weekText(week) + " HAS NO GAMES"; }
+std::string noWeekClosedMessage() { return "NO WEEK IS CLOSED"; }
+std::string notLastClosedMessage(int week, int lastClosed) {
+  return weekText(week) + " IS NOT THE LAST CLOSED WEEK: " + weekText(lastClosed) + " IS";
+}
+std::string weekNotClosedMessage(int week) { return weekText(week) + " IS NOT CLOSED"; }
+std::string weekChangedMessage(int week) { return weekText(week) + " HAS CHANGED SINCE IT WAS CLOSED"; }
+
+std::string heldWeekProblem(const SharedState& state, int week) {
+  if (week < 1 || week > weeksInSeason(state)) return noSuchWeekMessage(week);
+  const int held = heldWeek(state);
+  if (held == week) return {};
+  if (held == 0) return "NO PICKS ARE HELD";
+  return weekText(week) + " PICKS ARE NOT HELD: THE PICKS ARE FOR " + weekText(held);
+}
+
+}  // namespace poolsheets::scoring
