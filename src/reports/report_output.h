@@ -14,6 +14,11 @@
 namespace poolsheets {
 
 class ReportOutput {
+  // Where a report given up at a printer message stands: its bytes are
+  // dropped until its next cancel check has said so, and only tried after
+  // that (the form feed and the end strings go out if the printer takes them).
+  enum class GivenUp { No, Dropping, Closing };
+
  public:
   explicit ReportOutput(Program& program);
   ~ReportOutput();
@@ -41,7 +46,7 @@ class ReportOutput {
   void tabTo(int column) {
     if (column_ > column) endLine();
     if (column_ < column) {
-      pending_.append(static_cast<std::size_t>(column - column_), ' ');
+      if (givenUp_ != GivenUp::Dropping) pending_.append(static_cast<std::size_t>(column - column_), ' ');
       column_ = column;
     }
   }
@@ -84,11 +89,6 @@ class ReportOutput {
 
  private:
   static constexpr int kUnlimitedWidth = 255;
-
-  // Where a report given up at a printer message stands: its bytes are
-  // dropped until its next cancel check has said so, and only tried after
-  // that (the form feed and the end strings go out if the printer takes them).
-  enum class GivenUp { No, Dropping, Closing };
 
   void emit(std::string_view bytes);
   // Hands the bytes gathered so far to the channel.
