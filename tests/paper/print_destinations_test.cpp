@@ -58,6 +58,15 @@ struct RecordingTrap : runtime::ErrorTrap {
   }
 };
 
+// Records the failure and leaves it unhandled.
+struct RefusingTrap : runtime::ErrorTrap {
+  std::vector<runtime::RuntimeError> errors;
+  runtime::TrapAction handle(const runtime::RuntimeError& error) override {
+    errors.push_back(error);
+    return runtime::TrapAction::NotHandled;
+  }
+};
+
 std::vector<std::string> entries(const std::string& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -136,9 +145,39 @@ TEST(PdfDestination, AMissingFolderGoesToTheTrapAndARetryPrints) {
   ASSERT_EQ(1u, trap.errors.size());
   EXPECT_EQ(runtime::error::DeviceFault, trap.errors[0].number);
   EXPECT_EQ("LPT1:", trap.errors[0].device);
+  EXPECT_EQ("pdf:" + folder + ": No such file or directory", trap.errors[0].systemMessage);
   const auto names = entries(folder);
   ASSERT_EQ(1u, names.size());
   EXPECT_NE(std::string::npos, pdfText(folder + "/" + names[0]).find("WEEK 5"));
+}
+
+// The folder removed and made again while the report waits (at a printer
+// message, say): the unfinished PDF went with it, so no retry can print the
+// report. That is a device error naming the folder, not "not on" for ever.
+TEST(PdfDestination, AnUnfinishedFileThatIsGoneIsADeviceErrorWithTheReason) {
+  ScratchDir dir;
+  const std::string folder = dir.path + "/pdfs";
+  fs::create_directory(folder);
+  Environment lpt1("POOL_LPT1", "pdf:" + folder);
+  runtime::ErrorTraps traps;
+  RefusingTrap trap;
+  traps.arm(&trap);
+  runtime::SystemOutputDevices devices(traps);
+  devices.setPrinterDestinations(runtime::openPrinterDestination);
+  devices.setPdfRenderer(makePdfRendering);
+
+  auto channel = devices.openPrinter(runtime::PrintJob{"LPT1:", "Player List", 1});
+  channel->write(fixture("reports/fixtures/list_epson.txt"));
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  EXPECT_THROW(channel->close(), runtime::UnhandledError);
+  ASSERT_EQ(trap.errors.size(), 1u);
+  EXPECT_EQ(trap.errors[0].number, runtime::error::DeviceIoError);
+  EXPECT_EQ(trap.errors[0].systemMessage.rfind("pdf:" + folder + ": the report's unfinished file ", 0), 0u)
+      << trap.errors[0].systemMessage;
+  EXPECT_NE(trap.errors[0].systemMessage.find("was removed"), std::string::npos);
+  channel.reset();
+  EXPECT_TRUE(entries(folder).empty());
 }
 
 class CupsDestination : public ::testing::Test {
@@ -224,14 +263,6 @@ TEST_F(CupsDestination, AStoppedQueueShowsNotOnAndAKeyAfterStartingItPrintsOnce)
   EXPECT_EQ(list, readFile(rawOut));
 }
 
-// Records the failure and leaves it unhandled.
-struct RefusingTrap : runtime::ErrorTrap {
-  std::vector<runtime::RuntimeError> errors;
-  runtime::TrapAction handle(const runtime::RuntimeError& error) override {
-    errors.push_back(error);
-    return runtime::TrapAction::NotHandled;
-  }
-};
 
 // No such queue, and no server at all: the traps the contract names.
 TEST_F(CupsDestination, AnUnknownQueueAndAMissingServerGoToTheirTraps) {
