@@ -273,7 +273,7 @@ TEST_F(SystemOutputTest, SpoolerThatEndsBeforeTakingEveryByteIsADeviceError) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {8665, "5665 bytes not taken (exit status 0)"},
+      {3865, "865 bytes not taken (exit status 0)"},  // within the spooler's 4 KiB pipe
       {500'000, "ended before it took the whole report (exit status 0)"},
   };
   const std::string script = dir / "partial.sh";
