@@ -77,20 +77,33 @@ class CupsChannel : public OutputChannel {
     if (raw_) {
       keep(bytes);
     } else {
-      rendering_->feed(bytes);
+      try {
+        rendering_->feed(bytes);
+      } catch (const RenderingRefused& refused) {
+        failRefused(refused);
+      }
     }
   }
 
   void close() override {
     if (closed_) return;
     closed_ = true;
-    if (rendering_) rendering_->finish();
+    try {
+      if (rendering_) rendering_->finish();
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
     while (auto failure = submit(true)) fail(*failure);
     ::close(fd_);
     fd_ = -1;
   }
 
  private:
+  // Nothing can be retried: the rendering refuses every later byte as well.
+  [[noreturn]] void failRefused(const RenderingRefused& refused) {
+    for (;;) fail({error::DeviceIoError, label_ + ": " + refused.what()});
+  }
+
   void fail(const Failure& failure) { traps_.raise(RuntimeError{failure.number, job_.deviceName, failure.message}); }
 
   Failure localFailure(int errorCode) const {

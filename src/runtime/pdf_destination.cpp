@@ -72,11 +72,21 @@ class PdfFileChannel : public OutputChannel {
     }
   }
 
-  void write(std::string_view bytes) override { rendering_->feed(bytes); }
+  void write(std::string_view bytes) override {
+    try {
+      rendering_->feed(bytes);
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
+  }
 
   void close() override {
     if (fd_ < 0) return;
-    rendering_->finish();
+    try {
+      rendering_->finish();
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
     while (::fsync(fd_) != 0) {
       if (errno != EINTR) fail(errno, temporary_);
     }
@@ -92,6 +102,11 @@ class PdfFileChannel : public OutputChannel {
   }
 
  private:
+  // Nothing can be retried: the rendering refuses every later byte as well.
+  [[noreturn]] void failRefused(const RenderingRefused& refused) {
+    for (;;) traps_.raise(RuntimeError{error::DeviceIoError, job_.deviceName, refused.what()});
+  }
+
   void fail(int errorCode, const std::string& path) {
     if (quiet_) throw Abandoned{};
     traps_.raise(RuntimeError{failureNumber(errorCode), job_.deviceName, path + ": " + std::strerror(errorCode)});
