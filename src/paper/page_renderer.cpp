@@ -49,7 +49,6 @@ double parseValue(const std::string& text, bool& relative) {
   if (first != last && *first == '+') ++first;
   double value = 0;
   // from_chars ignores the locale, which the program may have set for curses.
-  // A value too large for a double is left at 0 and then clamped like any other.
   const auto result = std::from_chars(first, last, value);
   if (result.ec == std::errc::result_out_of_range) {
     // Too large for a double, or too close to 0 for one.
