@@ -136,7 +136,11 @@ class CupsChannel : public OutputChannel {
     if (raw_) {
       keep(bytes);
     } else {
-      rendering_->feed(bytes);
+      try {
+        rendering_->feed(bytes);
+      } catch (const RenderingRefused& refused) {
+        failRefused(refused);
+      }
     }
   }
 
@@ -145,7 +149,11 @@ class CupsChannel : public OutputChannel {
     closed_ = true;
     // What was given up in the middle leaves a hole in the job: it is not sent.
     if (broken_) return;
-    if (rendering_) rendering_->finish();
+    try {
+      if (rendering_) rendering_->finish();
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
     while (auto failure = submit(true)) fail(*failure);
     ::close(fd_);
     fd_ = -1;
@@ -161,6 +169,11 @@ class CupsChannel : public OutputChannel {
   // "cups:Office: queue stopped"; the default destination is "cups: ...".
   std::string said(const std::string& reason) const {
     return label_ + (label_.back() == ':' ? " " : ": ") + reason;
+  }
+
+  // Nothing can be retried: the rendering refuses every later byte as well.
+  [[noreturn]] void failRefused(const RenderingRefused& refused) {
+    for (;;) fail({error::DeviceIoError, said(refused.what())});
   }
 
   Failure localFailure(int errorCode) const {

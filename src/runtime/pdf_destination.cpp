@@ -70,7 +70,13 @@ class PdfFileChannel : public OutputChannel {
     }
   }
 
-  void write(std::string_view bytes) override { rendering_->feed(bytes); }
+  void write(std::string_view bytes) override {
+    try {
+      rendering_->feed(bytes);
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
+  }
 
   void close() override {
     if (fd_ < 0) return;
@@ -80,7 +86,11 @@ class PdfFileChannel : public OutputChannel {
       discard();
       return;
     }
-    rendering_->finish();
+    try {
+      rendering_->finish();
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
     while (::fsync(fd_) != 0) {
       if (errno != EINTR) fail(errno);
     }
@@ -96,6 +106,11 @@ class PdfFileChannel : public OutputChannel {
   }
 
  private:
+  // Nothing can be retried: the rendering refuses every later byte as well.
+  [[noreturn]] void failRefused(const RenderingRefused& refused) {
+    for (;;) traps_.raise(RuntimeError{error::DeviceIoError, job_.deviceName, label_ + ": " + refused.what()});
+  }
+
   // The user knows the destination by its setting: "pdf:/srv/pdfs: No space left on device".
   void fail(int errorCode) {
     if (quiet_) throw Abandoned{};

@@ -199,6 +199,13 @@ TEST_F(SystemOutputTest, StopSignalEndsAWaitForAJammedPrinter) {
   ASSERT_GE(reader, 0);
   env.set("POOL_LPT1", fifo);
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  // The death test's child runs the test again with a scratch folder of its
+  // own, which no destructor removes after _Exit.
+  const auto leave = [this](int status) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir.path(), ignored);
+    std::_Exit(status);
+  };
   EXPECT_EXIT(
       {
         installStopSignalHandlers();
@@ -212,10 +219,10 @@ TEST_F(SystemOutputTest, StopSignalEndsAWaitForAJammedPrinter) {
           auto channel = devices.openPrinter("LPT1:");
           channel->write(numberedBytes(500'000));
         } catch (const TerminalStopped& stopped) {
-          std::_Exit(128 + stopped.signal);
+          leave(128 + stopped.signal);
         } catch (...) {
         }
-        std::_Exit(1);
+        leave(1);
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "");
   close(reader);
