@@ -15,7 +15,7 @@ struct PickSheetOptions {
   std::string generic = "N";  // "Y": sheets without names, once per week
   std::int32_t copiesPerWeek = 1;
   std::int32_t fromPlayer = 1;
-  std::int32_t toPlayer = 99;
+  std::int32_t toPlayer = kMaxPlayers;
   std::int32_t fromWeek = 1;
   std::int32_t toWeek = 1;
   bool testLine = false;  // alignment test lines asked for in this run

@@ -42,7 +42,7 @@ const OptionFieldEntry& entryOf(OptionField id) { return kOptionFields[static_ca
 constexpr int kValueColumn = 25;
 constexpr int kLabelColumn = 29;
 constexpr int kMaxCopies = 99;
-constexpr int kLastPlayer = 99;
+constexpr int kLastPlayer = kMaxPlayers;
 
 namespace screen_text {
 constexpr std::string_view pickSheetTitle = " PRINT PLAYER PICK SHEETS ";

@@ -431,7 +431,7 @@ bool runPickSheets(Program& program, const PickSheetOptions& options, int layout
   };
 
   if (perPlayer) {
-    const int lastPlayer = std::min(options.toPlayer, kPlayers - 1);
+    const int lastPlayer = std::min(options.toPlayer, kMaxPlayers);
     for (int player = std::max(options.fromPlayer, 1); player <= lastPlayer; ++player) {
       if (!isActivePlayer(state, player)) continue;
       if (!weeksFor(player)) return false;

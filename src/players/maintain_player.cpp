@@ -51,7 +51,7 @@ constexpr int kNumberFieldColumn = 30;
 constexpr int kNumberFieldLength = 2;
 constexpr ScreenText kAllAssigned{23, 15, " ALL 99 PLAYER #'S ARE ASSIGNED ALREADY ", ColourRole::Reverse};
 constexpr int kLowestPlayer = 1;
-constexpr int kHighestPlayer = 99;
+constexpr int kHighestPlayer = kMaxPlayers;
 
 // The record screen.
 constexpr ScreenText kPlayerNumberLabel{22, 15, "      PLAYER # "};
@@ -63,109 +63,21 @@ constexpr std::array kRecordKeys{
     KeyHint{EndKey::Esc, {kStatusRow, 57, "ESC=DELETE this Player"}},
 };
 
-// Left block: the label, then the stored field at full width from column 16.
-struct LeftLine {
-  int row;
-  std::string_view label;
-  RecordField field;
-  bool required;
-};
-constexpr std::array kLeftBlock{
-    LeftLine{3, " First Name... ", field::firstName, true},
-    LeftLine{4, " Middle Init.. ", field::middleInitial, false},
-    LeftLine{5, " Last Name.... ", field::lastName, true},
-    LeftLine{6, " Addr Line 1.. ", field::addressLine1, false},
-    LeftLine{7, " Addr Line 2.. ", field::addressLine2, false},
-    LeftLine{8, " Addr Line 3.. ", field::addressLine3, false},
-    LeftLine{9, " Home Phone... ", field::homePhone, false},
-    LeftLine{10, " Work Phone... ", field::workPhone, false},
-    LeftLine{11, " Dept Code.... ", field::deptCode, false},
-    LeftLine{12, " Notes........ ", field::notes, false},
-};
+// The fields come from the record's field table: a text, or the print
+// choice, has its label from column 1 and its value at full width from
+// column 16; a number its label from column 43 and its value in the print
+// format (sign position at column 72). Rows 15 to 17 name the second side
+// option: Monday night when control value 32 is non-zero, the tie-breaker
+// otherwise.
+constexpr int kLeftColumn = 1;
+constexpr int kRightColumn = 43;
 constexpr int kRequiredColumn = 32;
 constexpr std::string_view kRequiredMark = "<REQUIRED";
-constexpr int kPrintChoiceRow = 13;
-constexpr std::string_view kPrintChoiceLabel = " Print Indivl. ";
 constexpr std::string_view kPrintChoiceHint = " (Y/N)";
 
-// Right block: the label at column 43, the value in the print format after it.
-// Rows 15 to 17 name the second side option: Monday night when control value
-// 32 is non-zero, the tie-breaker otherwise.
-struct RightLine {
-  int row;
-  std::string_view label;
-  std::string_view tieBreakerLabel;
-  RecordField field;
-};
-constexpr int kRightColumn = 43;
-constexpr std::array kRightBlock{
-    RightLine{3, "Week Prepaid Thru............", {}, field::weekPrepaidThrough},
-    RightLine{4, "YTD Right....................", {}, field::ytdRight},
-    RightLine{5, "YTD Wrong....................", {}, field::ytdWrong},
-    RightLine{6, "YTD Total Points.............", {}, field::ytdTotalPoints},
-    RightLine{7, "YTD Reg 1st Count............", {}, field::ytdRegular1stCount},
-    RightLine{8, "YTD Reg 1st Amount...........", {}, field::ytdRegular1stAmount},
-    RightLine{9, "YTD Reg 2nd Count............", {}, field::ytdRegular2ndCount},
-    RightLine{10, "YTD Reg 2nd Amount...........", {}, field::ytdRegular2ndAmount},
-    RightLine{11, "YTD Reg 3rd Count............", {}, field::ytdRegular3rdCount},
-    RightLine{12, "YTD Right Optn Weeks Played..", {}, field::ytdRightOptionWeeks},
-    RightLine{13, "YTD Won Right Option.........", {}, field::ytdRightOptionWins},
-    RightLine{14, "YTD Winnings Right Option....", {}, field::ytdRightOptionWinnings},
-    RightLine{15, "YTD Monday Optn Weeks Played.", "YTD Tie Brkr Optn Wks Played.", field::ytdMondayTieWeeks},
-    RightLine{16, "YTD Won Monday Option........", "YTD Won Tie Breaker Option...", field::ytdMondayTieWins},
-    RightLine{17, "YTD Winnings Monday Option...", "YTD Winnings Tie Brkr Optn...", field::ytdMondayTieWinnings},
-    RightLine{18, "YTD Weeks Played.............", {}, field::ytdWeeksPlayed},
-    RightLine{19, "Last Week # Played...........", {}, field::lastWeekPlayed},
-    RightLine{20, "Years Played.................", {}, field::yearsPlayed},
-};
-
-// The fields in editing order; Up and Down move through them in a ring.
-struct EditedField {
-  RecordField field;
-  int row;
-  int column;
-  int length;
-  FieldClass fieldClass;
-};
-constexpr FieldClass kTextClass = FieldClass::AnyText;
-constexpr FieldClass kUpperClass = FieldClass::UpperText;
-constexpr FieldClass kNumberClass = FieldClass::NumberKeepingZeros;
-constexpr FieldClass kYesNoClass = FieldClass::YesNo;
-constexpr std::array kEditedFields{
-    EditedField{field::firstName, 3, 16, 10, kTextClass},
-    EditedField{field::middleInitial, 4, 16, 1, kUpperClass},
-    EditedField{field::lastName, 5, 16, 15, kTextClass},
-    EditedField{field::addressLine1, 6, 16, 25, kTextClass},
-    EditedField{field::addressLine2, 7, 16, 25, kTextClass},
-    EditedField{field::addressLine3, 8, 16, 25, kTextClass},
-    EditedField{field::homePhone, 9, 16, 16, kTextClass},
-    EditedField{field::workPhone, 10, 16, 16, kTextClass},
-    EditedField{field::deptCode, 11, 16, 5, kUpperClass},
-    EditedField{field::notes, 12, 16, 15, kTextClass},
-    EditedField{field::printIndividually, 13, 16, 1, kYesNoClass},
-    EditedField{field::weekPrepaidThrough, 3, 73, 2, kNumberClass},
-    EditedField{field::ytdRight, 4, 73, 3, kNumberClass},
-    EditedField{field::ytdWrong, 5, 73, 3, kNumberClass},
-    EditedField{field::ytdTotalPoints, 6, 73, 4, kNumberClass},
-    EditedField{field::ytdRegular1stCount, 7, 73, 2, kNumberClass},
-    EditedField{field::ytdRegular1stAmount, 8, 73, 7, kNumberClass},
-    EditedField{field::ytdRegular2ndCount, 9, 73, 2, kNumberClass},
-    EditedField{field::ytdRegular2ndAmount, 10, 73, 7, kNumberClass},
-    EditedField{field::ytdRegular3rdCount, 11, 73, 2, kNumberClass},
-    EditedField{field::ytdRightOptionWeeks, 12, 73, 2, kNumberClass},
-    EditedField{field::ytdRightOptionWins, 13, 73, 2, kNumberClass},
-    EditedField{field::ytdRightOptionWinnings, 14, 73, 7, kNumberClass},
-    EditedField{field::ytdMondayTieWeeks, 15, 73, 2, kNumberClass},
-    EditedField{field::ytdMondayTieWins, 16, 73, 2, kNumberClass},
-    EditedField{field::ytdMondayTieWinnings, 17, 73, 7, kNumberClass},
-    EditedField{field::ytdWeeksPlayed, 18, 73, 2, kNumberClass},
-    EditedField{field::lastWeekPlayed, 19, 73, 2, kNumberClass},
-    EditedField{field::yearsPlayed, 20, 73, 2, kNumberClass},
-};
 constexpr std::size_t kFirstNameIndex = 0;
 constexpr std::size_t kMiddleInitialIndex = 1;
 constexpr std::size_t kLastNameIndex = 2;
-constexpr std::size_t kLastFieldIndex = kEditedFields.size() - 1;
 
 // The status line is cleared before a screen's hints so that no piece of the
 // previous screen's hints or of the delete question stays behind.
@@ -239,45 +151,43 @@ void drawRecordScreen(Program& program, const std::string& entryText) {
   screen.clearWindow();
   screen.printAt(kPlayerNumberLabel.row, kPlayerNumberLabel.column, std::string(kPlayerNumberLabel.text) + entryText);
 
-  for (const auto& line : kLeftBlock) {
-    screen.printAt(line.row, 1, std::string(line.label) + record.text(line.field));
-    if (line.required) screen.printAt(line.row, kRequiredColumn, kRequiredMark);
-  }
-  screen.printAt(kPrintChoiceRow, 1,
-                 std::string(kPrintChoiceLabel) + printChoiceText(record) + std::string(kPrintChoiceHint));
-
   const bool mondayNight = program.state.control(cv::mondayNightTieBreaker) != 0;
-  for (const auto& line : kRightBlock) {
-    const std::string_view label = mondayNight || line.tieBreakerLabel.empty() ? line.label : line.tieBreakerLabel;
-    screen.printAt(line.row, kRightColumn, std::string(label) + runtime::printNumber(record.number(line.field)));
+  for (const PlayerField* f : editedPlayerFields()) {
+    const std::string label(mondayNight || f->tieBreakerLabel.empty() ? f->label : f->tieBreakerLabel);
+    if (f->isYesNo()) {
+      screen.printAt(f->row, kLeftColumn, label + printChoiceText(record) + std::string(kPrintChoiceHint));
+    } else if (f->isNumber()) {
+      screen.printAt(f->row, kRightColumn, label + runtime::printNumber(record.number(f->member)));
+    } else {
+      screen.printAt(f->row, kLeftColumn, label + record.text(f->member));
+      if (f->required) screen.printAt(f->row, kRequiredColumn, kRequiredMark);
+    }
   }
   showKeyHints(program, kRecordKeys);
 }
 
-std::string initialText(const PlayerRecord& record, const EditedField& f) {
-  if (f.fieldClass == kYesNoClass) return printChoiceText(record);
-  if (f.field.kind == RecordField::Text) return record.text(f.field);
-  return runtime::plainNumber(record.number(f.field));
+std::string initialText(const PlayerRecord& record, const PlayerField& f) {
+  if (f.isYesNo()) return printChoiceText(record);
+  if (f.member.kind == RecordField::Text) return record.text(f.member);
+  return runtime::plainNumber(record.number(f.member));
 }
 
-void storeField(PlayerRecord& record, const EditedField& f, const std::string& text) {
-  if (f.fieldClass == kYesNoClass) {
-    record.setNumber(f.field, text == "Y" ? kSet : kClear);
-  } else if (f.field.kind == RecordField::Text) {
-    record.setText(f.field, text);
+void storeField(PlayerRecord& record, const PlayerField& f, const std::string& text) {
+  if (f.isYesNo()) {
+    record.setNumber(f.member, text == "Y" ? kSet : kClear);
+  } else if (f.member.kind == RecordField::Text) {
+    record.setText(f.member, text);
   } else {
     const auto value = runtime::wholeNumberFromText(text);
-    record.setNumber(f.field, f.field.kind == RecordField::Int16 ? runtime::toInt16(value) : runtime::toInt32(value));
+    record.setNumber(f.member, f.member.kind == RecordField::Int16 ? runtime::toInt16(value) : runtime::toInt32(value));
   }
 }
-
-bool startsBlank(const std::string& text) { return text.empty() || text.front() == ' '; }
 
 // A number that another program of the suite stored wider than its field is
 // offered cut to the field's width. Passing over it unchanged must not store
 // the cut number: the stored value stays.
-bool isUntouchedCutNumber(const PlayerRecord& record, const EditedField& f, const std::string& text) {
-  if (f.field.kind == RecordField::Text || f.fieldClass == kYesNoClass) return false;
+bool isUntouchedCutNumber(const PlayerRecord& record, const PlayerField& f, const std::string& text) {
+  if (!f.isNumber()) return false;
   const std::string offered = initialText(record, f);
   const auto width = static_cast<std::size_t>(f.length);
   return offered.size() > width && text == runtime::trim(offered.substr(0, width));
@@ -288,11 +198,12 @@ void editRecord(Program& program) {
   auto& state = program.state;
   PlayerRecord record(state, program.currentPlayerNumber);
   // A new record may not be left before its last name is accepted.
-  const auto lastNameMissing = [&] { return record.text(field::lastName).front() == ' '; };
+  const auto lastNameMissing = [&] { return !isAcceptableName(record.text(field::lastName)); };
+  const std::size_t lastFieldIndex = editedPlayerFields().size() - 1;
 
   std::size_t index = kFirstNameIndex;
   for (;;) {
-    const EditedField& f = kEditedFields[index];
+    const PlayerField& f = *editedPlayerFields()[index];
     const FieldAnswer answer = askField(program, {.row = f.row,
                                                   .column = f.column,
                                                   .length = f.length,
@@ -304,7 +215,7 @@ void editRecord(Program& program) {
       if (confirmPlayerDelete(program)) return;
       continue;
     }
-    if ((index == kFirstNameIndex || index == kLastNameIndex) && startsBlank(text)) {
+    if (f.required && !isAcceptableName(text)) {
       errorTone(program);
       continue;
     }
@@ -322,9 +233,9 @@ void editRecord(Program& program) {
     }
     if (f10) return;
     if (up) {
-      index = index == kFirstNameIndex ? kLastFieldIndex : index - 1;
+      index = index == kFirstNameIndex ? lastFieldIndex : index - 1;
     } else {
-      index = index == kLastFieldIndex ? kFirstNameIndex : index + 1;
+      index = index == lastFieldIndex ? kFirstNameIndex : index + 1;
     }
   }
 }

@@ -95,7 +95,7 @@ EndKey waitForPageKey(Program& program, bool canPageDown, bool canPageUp) {
 
 std::vector<std::string> sortedLookupKeys(const SharedState& state) {
   std::vector<std::string> keys;
-  for (int n = 1; n <= 99; ++n) {
+  for (int n = 1; n <= kMaxPlayers; ++n) {
     if (isActivePlayer(state, n)) keys.push_back(nameSortKey(state, n));
   }
   // The number closes every key, so no two are equal and any sort gives the

@@ -11,29 +11,16 @@ namespace poolsheets {
 namespace {
 
 constexpr int kFirstPlayer = 1;
-constexpr int kLastPlayer = 99;
 // PlayerEntries has entries 0..3; deletion empties 1..3 at most.
 constexpr int kLastClearedEntry = kPlayerEntries - 1;
 // PlayerPicks has games 0..18; a larger game count from control value 5 is
 // capped so that a deletion never writes into the next player's picks.
 constexpr int kLastPickGame = kPickGames - 1;
 
-// The text fields, blanked by starting and by clearing a record.
-constexpr std::array kTextFields{field::status,       field::firstName,    field::middleInitial,
-                                 field::lastName,     field::addressLine1, field::addressLine2,
-                                 field::addressLine3, field::homePhone,    field::workPhone,
-                                 field::notes,        field::deptCode,     field::extraText};
-
-// Every number field except printIndividually, zeroed by clearing a record.
-constexpr std::array kNumberFields{
-    field::ytdRight,           field::ytdWrong,           field::ytdTotalPoints,
-    field::ytdRegular1stCount, field::ytdRegular1stAmount, field::ytdRegular2ndCount,
-    field::ytdRegular2ndAmount, field::ytdRegular3rdCount, field::ytdRightOptionWeeks,
-    field::ytdRightOptionWins, field::ytdRightOptionWinnings, field::ytdMondayTieWeeks,
-    field::ytdMondayTieWins,   field::ytdMondayTieWinnings, field::extraLong1,
-    field::ytdWeeksPlayed,     field::lastWeekPlayed,     field::weekPrepaidThrough,
-    field::yearsPlayed,        field::extraInt1,          field::extraInt2,
-    field::extraLong2,         field::extraLong3};
+void blankTexts(PlayerRecord& record) {
+  for (const auto& f : playerFields())
+    if (f.member.kind == RecordField::Text) record.setText(f.member, "");
+}
 
 void checkPlayerNumber(int playerNumber) {
   if (playerNumber < 0 || playerNumber >= kPlayers) {
@@ -100,15 +87,15 @@ bool isActivePlayer(const SharedState& state, int playerNumber) {
   return recordBytes(state, playerNumber)[field::status.offset] == 'A';
 }
 
-std::optional<int> firstFreePlayerNumber(const SharedState& state) {
-  for (int n = kFirstPlayer; n <= kLastPlayer; ++n) {
-    if (!isActivePlayer(state, n)) return n;
+std::optional<int> firstFreePlayerNumber(const SharedState& state, const std::function<bool(int)>& taken) {
+  for (int n = kFirstPlayer; n <= kMaxPlayers; ++n) {
+    if (!isActivePlayer(state, n) && !(taken && taken(n))) return n;
   }
   return std::nullopt;
 }
 
 int highestActivePlayerNumber(const SharedState& state) {
-  for (int n = kLastPlayer; n >= kFirstPlayer; --n) {
+  for (int n = kMaxPlayers; n >= kFirstPlayer; --n) {
     if (isActivePlayer(state, n)) return n;
   }
   return kFirstPlayer;
@@ -118,20 +105,25 @@ void startNewPlayerRecord(SharedState& state, int playerNumber) {
   PlayerRecord record(state, playerNumber);
   // The statistics stay: another program of the suite may already have counted
   // weeks for this number.
-  for (const auto& f : kTextFields) record.setText(f, "");
+  blankTexts(record);
+  record.setNumber(field::printIndividually, kSet);
+}
+
+void freePlayerRecord(SharedState& state, int playerNumber) {
+  PlayerRecord record(state, playerNumber);
+  blankTexts(record);
+  for (const auto& f : playerFields())
+    if (f.member.kind != RecordField::Text) record.setNumber(f.member, 0);
   record.setNumber(field::printIndividually, kSet);
 }
 
 void clearPlayerRecord(SharedState& state, int playerNumber) {
-  PlayerRecord record(state, playerNumber);
-  for (const auto& f : kTextFields) record.setText(f, "");
-  record.setNumber(field::printIndividually, kSet);
-  for (const auto& f : kNumberFields) record.setNumber(f, 0);
+  freePlayerRecord(state, playerNumber);
 
   const int games = std::clamp(state.control(cv::slotsPerWeek), 0, kLastPickGame);
   for (int game = 1; game <= games; ++game) {
-    state.pick(playerNumber, game, 1) = 0;
-    state.pick(playerNumber, game, 2) = 0;
+    state.pick(playerNumber, game, pickItem::choice) = 0;
+    state.pick(playerNumber, game, pickItem::points) = 0;
     if (game <= kLastClearedEntry) state.playerEntry(playerNumber, game).clear();
   }
 }

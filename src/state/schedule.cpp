@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "runtime/text.h"
 
@@ -70,6 +71,54 @@ std::string awayTeamName(const SharedState& state, int week, int game) {
 
 std::string homeTeamName(const SharedState& state, int week, int game) {
   return teamNameOf(state, homeTeam(state, week, game));
+}
+
+std::int32_t gameDateCode(const SharedState& state, int week, int game) {
+  return isGame(week, game) ? state.schedule(week, game, sched::dateCode) : 0;
+}
+
+void setGame(SharedState& state, int week, int game, std::int32_t away, std::int32_t home, std::int32_t dateCode) {
+  if (!isGame(week, game)) return;
+  state.schedule(week, game, sched::awayTeam) = away;
+  state.schedule(week, game, sched::homeTeam) = home;
+  state.schedule(week, game, sched::dateCode) = dateCode;
+}
+
+SeasonTable fillSlots(const std::vector<SeasonGame>& games) {
+  SeasonTable season;
+  std::array<int, kWeeks> used{};
+  for (const SeasonGame& g : games) {
+    if (g.week < 1 || g.week > kMaxWeeks || used[static_cast<std::size_t>(g.week)] == kMaxGames) continue;
+    const int slot = ++used[static_cast<std::size_t>(g.week)];
+    if (slot == 1) ++season.weeks;
+    auto at = [&](int item) -> std::int32_t& {
+      return season.table[static_cast<std::size_t>((g.week * kSlots + slot) * kItems + item)];
+    };
+    at(sched::awayTeam) = g.away;
+    at(sched::homeTeam) = g.home;
+    at(sched::dateCode) = g.dateCode;
+    season.lastWeek = std::max(season.lastWeek, g.week);
+    season.mostGames = std::max(season.mostGames, slot);
+  }
+  return season;
+}
+
+std::optional<TeamNames> numberTeams(const TeamNames& known, const std::vector<std::string>& names) {
+  TeamNames numbered{};
+  std::set<std::string> waiting(names.begin(), names.end());
+  for (int t = 1; t < kTeams; ++t) {
+    const std::string& name = known[static_cast<std::size_t>(t)];
+    if (waiting.erase(name) != 0) numbered[static_cast<std::size_t>(t)] = name;
+  }
+  int t = 1;
+  for (const std::string& name : names) {
+    if (!waiting.contains(name)) continue;
+    while (t < kTeams && !numbered[static_cast<std::size_t>(t)].empty()) ++t;
+    if (t == kTeams) return std::nullopt;
+    numbered[static_cast<std::size_t>(t)] = name;
+    waiting.erase(name);
+  }
+  return numbered;
 }
 
 GameResult gameResult(const SharedState& state, int week, int game) {

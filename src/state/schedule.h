@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "state/shared_state.h"
 
@@ -65,6 +66,33 @@ std::string teamNameOf(const SharedState& state, std::int32_t team);
 // The team names of item 1 (away) or item 2 (home) of the game's slot.
 std::string awayTeamName(const SharedState& state, int week, int game);
 std::string homeTeamName(const SharedState& state, int week, int game);
+
+// The game's date code as stored; 0 outside the table.
+std::int32_t gameDateCode(const SharedState& state, int week, int game);
+// Puts a game into slot `game` (1..18) of a week (1..21); ignored elsewhere.
+void setGame(SharedState& state, int week, int game, std::int32_t away, std::int32_t home, std::int32_t dateCode);
+
+// A season as the ScheduleTable holds it, built from its games in slot order.
+struct SeasonGame {
+  int week = 0;  // 1..21
+  std::int32_t away = 0, home = 0, dateCode = 0;
+};
+struct SeasonTable {
+  ScheduleTable table{};
+  int lastWeek = 0;   // for control value 4
+  int mostGames = 0;  // for control value 5
+  int weeks = 0;      // weeks that have a game
+};
+// Each week's games take its slots from 1 up in the order given; the caller
+// keeps a week to 18 games.
+SeasonTable fillSlots(const std::vector<SeasonGame>& games);
+
+// The team numbers of a season: a name the pool knows (`known`) that the
+// season still holds keeps its number; the others are let go, and the new
+// names take the free numbers from 1 up in the order of `names`, so that
+// season after season of renamed teams never runs out of numbers. None when
+// the 400 numbers cannot hold every name.
+std::optional<TeamNames> numberTeams(const TeamNames& known, const std::vector<std::string>& names);
 
 // The result of game 1..18 of a week; a value outside 0..4 reads as not in.
 GameResult gameResult(const SharedState& state, int week, int game);

@@ -73,6 +73,11 @@ const Setting* settingAt(int index) {
   return nullptr;
 }
 
+bool controlValueFits(int index, std::int64_t value) {
+  if (const Setting* s = settingAt(index)) return holds(*s, value);
+  return value >= kAny32Low && value <= kAny32High;
+}
+
 std::int64_t prizePercentsTotal(const SharedState& state) {
   return std::int64_t{state.control(cv::firstPrizePercent)} + state.control(cv::secondPrizePercent) +
          state.control(cv::thirdPrizePercent);
@@ -82,7 +87,7 @@ std::string scoringSettingsProblem(const SharedState& state) {
   for (int index : kScoringSettings) {
     const Setting& s = *settingAt(index);
     const std::int32_t value = state.control(index);
-    if (value < s.low || value > s.high)
+    if (!holds(s, value))
       return std::string("THE SETTING ") + s.name + " IS " + std::to_string(value) + ", NOT " +
              std::to_string(s.low) + " TO " + std::to_string(s.high);
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "player_fixtures.h"
@@ -150,6 +152,37 @@ TEST(PlayerTable, FirstFreeNumberIsTheLowestFreeOneAndNoneWhenAll99AreActive) {
   // Record 0 stays free and is never offered.
   EXPECT_FALSE(isActivePlayer(state, 0));
   EXPECT_EQ(firstFreePlayerNumber(state), std::nullopt);
+}
+
+TEST(PlayerTable, FirstFreeNumberPassesOverNumbersHeldBack) {
+  SharedState state = sampleState();
+  addPlayer(state, 1, "Last", "First");
+  EXPECT_EQ(firstFreePlayerNumber(state, [](int n) { return n == 2 || n == 3; }), 4);
+  EXPECT_EQ(firstFreePlayerNumber(state, [](int) { return true; }), std::nullopt);
+}
+
+TEST(PlayerTable, AFreeRecordIsBlankTextsPrintYesAndZeros) {
+  SharedState state = sampleState();
+  std::fill(state.playerTable.begin(), state.playerTable.end(), std::uint8_t{0x5A});
+  state.pick(7, 1, pickItem::choice) = 2;
+  freePlayerRecord(state, 7);
+  const PlayerRecord record(state, 7);
+  for (const PlayerField& f : playerFields()) {
+    SCOPED_TRACE(std::string(f.name));
+    if (f.member.kind == RecordField::Text) EXPECT_EQ(record.text(f.member), std::string(static_cast<std::size_t>(f.member.width), ' '));
+    else EXPECT_EQ(record.number(f.member), f.member.offset == field::printIndividually.offset ? kSet : 0);
+  }
+  // Only the record: the neighbours and the week's picks are untouched.
+  EXPECT_EQ(state.playerTable[6 * kRecordSize + kRecordSize - 1], 0x5A);
+  EXPECT_EQ(state.playerTable[8 * kRecordSize], 0x5A);
+  EXPECT_EQ(state.pick(7, 1, pickItem::choice), 2);
+}
+
+TEST(PlayerTable, ANameMayNotBeEmptyNorStartWithABlank) {
+  EXPECT_TRUE(isAcceptableName("Ann"));
+  EXPECT_TRUE(isAcceptableName("A "));
+  EXPECT_FALSE(isAcceptableName(""));
+  EXPECT_FALSE(isAcceptableName(" Ann"));
 }
 
 TEST(PlayerTable, HighestActiveNumberIsOneWhenNoneIsActive) {

@@ -31,6 +31,61 @@ TEST(DateCode, IsTheDayDigitThenMonthDayAndYear) {
   }
 }
 
+TEST(SeasonTable, EachWeeksGamesFillItsSlotsFromOneInTheOrderGiven) {
+  const SeasonTable season = fillSlots({{3, 1, 2, 4091026}, {1, 5, 6, 7091326}, {3, 7, 8, 7091326}, {3, 9, 10, 1091426}});
+  SharedState s = testing::sampleState();
+  s.scheduleTable = season.table;
+  s.control(cv::slotsPerWeek) = kMaxGames;
+  EXPECT_EQ(season.lastWeek, 3);
+  EXPECT_EQ(season.mostGames, 3);
+  EXPECT_EQ(season.weeks, 2);
+  EXPECT_EQ(gamesInWeek(s, 1), 1);
+  EXPECT_EQ(gamesInWeek(s, 2), 0);
+  ASSERT_EQ(gamesInWeek(s, 3), 3);
+  EXPECT_EQ(awayTeam(s, 3, 1), 1);
+  EXPECT_EQ(homeTeam(s, 3, 2), 8);
+  EXPECT_EQ(gameDateCode(s, 3, 3), 1091426);
+  EXPECT_EQ(awayTeam(s, 1, 1), 5);
+  // Nothing but games: results, totals and flags start empty.
+  EXPECT_EQ(gameResult(s, 3, 1), GameResult::NotIn);
+  EXPECT_EQ(weekFlags(s, 3), 0);
+}
+
+TEST(SeasonTable, KnownTeamsKeepTheirNumbersAndNewOnesTakeTheFreeNumbersInOrder) {
+  TeamNames known{};
+  known[1] = "Gone";
+  known[2] = "Bears";
+  known[4] = "Lions";
+  known[5] = "Bears";  // a second copy of a name is let go
+  const auto numbered = numberTeams(known, {"Apes", "Bears", "Zebras", "Lions"});
+  ASSERT_TRUE(numbered);
+  EXPECT_EQ((*numbered)[1], "Apes");
+  EXPECT_EQ((*numbered)[2], "Bears");
+  EXPECT_EQ((*numbered)[3], "Zebras");
+  EXPECT_EQ((*numbered)[4], "Lions");
+  EXPECT_EQ((*numbered)[5], "");
+
+  std::vector<std::string> tooMany;
+  for (int t = 0; t < kTeams; ++t) tooMany.push_back("T" + std::to_string(t));
+  EXPECT_EQ(numberTeams(known, tooMany), std::nullopt);
+  tooMany.pop_back();
+  EXPECT_TRUE(numberTeams(known, tooMany));
+}
+
+TEST(ScheduleItems, SetGameStaysInsideTheGameSlots) {
+  SharedState s = testing::sampleState();
+  const SharedState before = s;
+  setGame(s, 0, 1, 1, 2, 3);
+  setGame(s, 22, 1, 1, 2, 3);
+  setGame(s, 1, 0, 1, 2, 3);
+  setGame(s, 1, 19, 1, 2, 3);
+  EXPECT_EQ(s, before);
+  setGame(s, 21, 18, 7, 8, 9);
+  EXPECT_EQ(awayTeam(s, 21, 18), 7);
+  EXPECT_EQ(homeTeam(s, 21, 18), 8);
+  EXPECT_EQ(gameDateCode(s, 21, 18), 9);
+}
+
 TEST(ScheduleItems, ResultsTotalsAndFlagsStayInTheirPlaces) {
   SharedState s = testing::sampleState();
   setGameResult(s, 4, 2, GameResult::Tie);

@@ -168,7 +168,10 @@ TEST_F(PoolstateTest, SetRefusesAnythingElseAndLeavesTheFileAlone) {
            // What an element or its screen cannot hold; the sample season has 18 weeks.
            "week=19", "currentWeek=0", "cv.2=19", "weeksInSeason=22", "weeksInSeason=4", "slotsPerWeek=19",
            "slotsPerWeek=0", "highestPlayerNumber=100", "printerType=4", "printerType=0", "listSequence=4",
-           "labelSequence=0", "labelLines=3", "labelLines=15", "paperSize=3", "headingMethod=0"}) {
+           "labelSequence=0", "labelLines=3", "labelLines=15", "paperSize=3", "headingMethod=0",
+           // The scoring's own settings, by name and by number, and money out of range.
+           "picksWeek=3", "cv.50=3", "lastClosedWeek=1", "cv.51=1", "weeklyFee=10000", "cv.53=101",
+           "tieBreakerRule=2"}) {
     // A good assignment first: all of them or none.
     auto r = poolstate({"set", file, "cv.31=99", bad});
     EXPECT_EQ(r.status, 2) << bad;
@@ -182,7 +185,8 @@ TEST_F(PoolstateTest, SetTakesTheNamesOfControlValuesAndTexts) {
   const std::string file = path("pool.state");
   ASSERT_EQ(poolstate({"new", file}).status, 0);
   auto r = poolstate({"set", file, "weeksInSeason=21", "week=21", "listSequence=3", "labelLines=14",
-                      "reportTitle=THE POOL", "reportDirectory=out/", "poolNumber=-5"});
+                      "reportTitle=THE POOL", "reportDirectory=out/", "poolNumber=-5", "weeklyFee=5",
+                      "cv.60=1000"});
   ASSERT_EQ(r.status, 0) << r.err;
   const SharedState s = load(file);
   EXPECT_EQ(s.control(cv::currentWeek), 21);
@@ -190,6 +194,8 @@ TEST_F(PoolstateTest, SetTakesTheNamesOfControlValuesAndTexts) {
   EXPECT_EQ(s.control(cv::listSequence), 3);
   EXPECT_EQ(s.control(cv::labelLines), 14);
   EXPECT_EQ(s.control(cv::poolNumber), -5);
+  EXPECT_EQ(s.control(cv::weeklyFee), 5);
+  EXPECT_EQ(s.control(cv::seasonPot), 1000);
   EXPECT_EQ(s.sharedTexts[text::reportTitle], "THE POOL");
   EXPECT_EQ(s.sharedTexts[text::reportDirectory], "out/");
 }

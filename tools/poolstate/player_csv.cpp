@@ -12,56 +12,7 @@
 
 namespace poolsheets::tools {
 
-// How the maintenance screen takes a field: a text as typed (upper case for
-// the two upper-case fields), Y or N, or a number of at most `digits`
-// characters with its sign.
-struct PlayerColumn {
-  const char* name;
-  RecordField field;
-  enum Kind { Text, UpperText, YesNo, Number } kind;
-  int digits = 0;
-
-  bool isText() const { return kind == Text || kind == UpperText; }
-  bool isName() const { return field.offset == field::firstName.offset || field.offset == field::lastName.offset; }
-};
-
 namespace {
-
-constexpr int kLastPlayer = kPlayers - 1;  // 99
-
-// Record order. Fields no screen shows (the extra ones) are not here: they
-// keep their content.
-constexpr PlayerColumn kColumns[] = {
-    {"firstName", field::firstName, PlayerColumn::Text},
-    {"middleInitial", field::middleInitial, PlayerColumn::UpperText},
-    {"lastName", field::lastName, PlayerColumn::Text},
-    {"addressLine1", field::addressLine1, PlayerColumn::Text},
-    {"addressLine2", field::addressLine2, PlayerColumn::Text},
-    {"addressLine3", field::addressLine3, PlayerColumn::Text},
-    {"homePhone", field::homePhone, PlayerColumn::Text},
-    {"workPhone", field::workPhone, PlayerColumn::Text},
-    {"notes", field::notes, PlayerColumn::Text},
-    {"printIndividually", field::printIndividually, PlayerColumn::YesNo},
-    {"ytdRight", field::ytdRight, PlayerColumn::Number, 3},
-    {"ytdWrong", field::ytdWrong, PlayerColumn::Number, 3},
-    {"ytdTotalPoints", field::ytdTotalPoints, PlayerColumn::Number, 4},
-    {"ytdRegular1stCount", field::ytdRegular1stCount, PlayerColumn::Number, 2},
-    {"ytdRegular1stAmount", field::ytdRegular1stAmount, PlayerColumn::Number, 7},
-    {"ytdRegular2ndCount", field::ytdRegular2ndCount, PlayerColumn::Number, 2},
-    {"ytdRegular2ndAmount", field::ytdRegular2ndAmount, PlayerColumn::Number, 7},
-    {"ytdRegular3rdCount", field::ytdRegular3rdCount, PlayerColumn::Number, 2},
-    {"ytdRightOptionWeeks", field::ytdRightOptionWeeks, PlayerColumn::Number, 2},
-    {"ytdRightOptionWins", field::ytdRightOptionWins, PlayerColumn::Number, 2},
-    {"ytdRightOptionWinnings", field::ytdRightOptionWinnings, PlayerColumn::Number, 7},
-    {"ytdMondayTieWeeks", field::ytdMondayTieWeeks, PlayerColumn::Number, 2},
-    {"ytdMondayTieWins", field::ytdMondayTieWins, PlayerColumn::Number, 2},
-    {"ytdMondayTieWinnings", field::ytdMondayTieWinnings, PlayerColumn::Number, 7},
-    {"ytdWeeksPlayed", field::ytdWeeksPlayed, PlayerColumn::Number, 2},
-    {"lastWeekPlayed", field::lastWeekPlayed, PlayerColumn::Number, 2},
-    {"weekPrepaidThrough", field::weekPrepaidThrough, PlayerColumn::Number, 2},
-    {"deptCode", field::deptCode, PlayerColumn::UpperText},
-    {"yearsPlayed", field::yearsPlayed, PlayerColumn::Number, 2},
-};
 
 // The range a screen field of that many characters holds: a minus sign
 // takes one of them.
@@ -99,9 +50,9 @@ std::string storedName(const SharedState& state, int n) {
 void writeValues(SharedState& state, int n, const PlayerChange& change) {
   PlayerRecord record(state, n);
   for (const auto& [c, value] : change.values) {
-    if (c->kind == PlayerColumn::Number) record.setNumber(c->field, static_cast<std::int32_t>(std::stol(value)));
-    else if (c->kind == PlayerColumn::YesNo) record.setNumber(c->field, value == "Y" ? kSet : 0);
-    else record.setText(c->field, value);
+    if (c->isNumber()) record.setNumber(c->member, static_cast<std::int32_t>(std::stol(value)));
+    else if (c->isYesNo()) record.setNumber(c->member, value == "Y" ? kSet : 0);
+    else record.setText(c->member, value);
   }
 }
 
@@ -117,20 +68,20 @@ struct CellValue {
   std::string note;
 };
 
-CellValue cellValue(const PlayerColumn& c, const std::string& cell, const PlayerImportOptions& options) {
+CellValue cellValue(const PlayerField& c, const std::string& cell, const PlayerImportOptions& options) {
   const std::string what = std::string(c.name) + " " + quotedValue(cell);
   CellValue out;
-  if (c.kind == PlayerColumn::Number) {
+  if (c.isNumber()) {
     const std::string text = trimmed(cell);
     auto n = text.empty() ? std::optional<long>(0) : wholeNumber(text);
-    auto [low, high] = numberRange(c.digits);
+    auto [low, high] = numberRange(c.length);
     if (!n) out.problem = what + " is not a whole number";
     else if (*n < low || *n > high)
       out.problem = what + " is outside " + std::to_string(low) + ".." + std::to_string(high);
     else out.value = std::to_string(*n);
     return out;
   }
-  if (c.kind == PlayerColumn::YesNo) {
+  if (c.isYesNo()) {
     auto yes = yesNo(cell);
     if (!yes) out.problem = what + " is not Y or N";
     else out.value = *yes ? "Y" : "N";
@@ -138,21 +89,21 @@ CellValue cellValue(const PlayerColumn& c, const std::string& cell, const Player
   }
   // A name never starts with a blank (the screen refuses one): blanks a
   // spreadsheet left around it go.
-  const std::string text = c.isName() ? trimmed(unguardedCell(cell)) : runtime::trimRight(unguardedCell(cell));
+  const std::string text = c.required ? trimmed(unguardedCell(cell)) : runtime::trimRight(unguardedCell(cell));
   Cp437Text converted = cp437FromUtf8(text, options.transliterate);
   if (!converted.refusal.empty()) {
     out.problem = what + " " + converted.refusal;
     return out;
   }
   std::string bytes = std::move(converted.bytes);
-  if (c.kind == PlayerColumn::UpperText) bytes = cp437Upper(bytes);
+  if (c.fieldClass == FieldClass::UpperText) bytes = cp437Upper(bytes);
   std::vector<std::string> notes;
   if (!converted.folds.empty()) {
     std::string folds;
     for (const auto& f : converted.folds) folds += (folds.empty() ? "" : ", ") + f;
     notes.push_back("transliterated " + folds);
   }
-  const auto width = static_cast<std::size_t>(c.field.width);
+  const auto width = static_cast<std::size_t>(c.member.width);
   if (bytes.size() > width) {
     const std::string length = std::to_string(bytes.size()) + " characters, the field holds " +
                                std::to_string(width);
@@ -163,7 +114,7 @@ CellValue cellValue(const PlayerColumn& c, const std::string& cell, const Player
     bytes = runtime::trimRight(bytes.substr(0, width));
     notes.push_back("cut to " + std::to_string(width) + " characters (" + length + ")");
   }
-  if (c.isName() && bytes.empty()) {
+  if (c.required && !isAcceptableName(bytes)) {
     out.problem = std::string(c.name) + " is blank";
     return out;
   }
@@ -201,8 +152,8 @@ std::optional<ParsedPlayers> parsePlayers(const std::string& csvName, std::strin
       parsed.numberColumn = i;
       continue;
     }
-    for (const auto& c : kColumns)
-      if (lowerAscii(c.name) == name) parsed.columns[i] = &c;
+    for (const auto& c : playerFields())
+      if (c.shown() && lowerAscii(c.name) == name) parsed.columns[i] = &c;
     if (!parsed.columns[i])
       bad.add(table->headerLine,
               "unknown column " + quotedValue(table->header[i]) + " (poolstate export-players writes every column there is)");
@@ -219,8 +170,8 @@ std::optional<PlayerPlan> checkPlayers(const SharedState& state, const ParsedPla
   std::optional<std::size_t> firstColumn, lastColumn;
   for (std::size_t i = 0; i < parsed.columns.size(); ++i) {
     if (!parsed.columns[i]) continue;
-    if (parsed.columns[i]->field.offset == field::firstName.offset) firstColumn = i;
-    if (parsed.columns[i]->field.offset == field::lastName.offset) lastColumn = i;
+    if (parsed.columns[i]->member.offset == field::firstName.offset) firstColumn = i;
+    if (parsed.columns[i]->member.offset == field::lastName.offset) lastColumn = i;
   }
   const bool names = firstColumn && lastColumn;
   // Without names a row can only update a player its number names.
@@ -234,7 +185,7 @@ std::optional<PlayerPlan> checkPlayers(const SharedState& state, const ParsedPla
 
   // Active players by name, to find the rows without a number.
   std::map<std::string, std::vector<int>> activeByName;
-  for (int n = 1; n <= kLastPlayer; ++n)
+  for (int n = 1; n <= kMaxPlayers; ++n)
     if (isActivePlayer(state, n))
       activeByName[nameKey(playerText(state, n, field::firstName), playerText(state, n, field::lastName))].push_back(n);
 
@@ -245,7 +196,7 @@ std::optional<PlayerPlan> checkPlayers(const SharedState& state, const ParsedPla
     bool good = true;
     std::vector<std::string> notes;
     for (std::size_t i = 0; i < parsed.columns.size(); ++i) {
-      const PlayerColumn* c = parsed.columns[i];
+      const PlayerField* c = parsed.columns[i];
       if (!c) continue;
       CellValue cell = cellValue(*c, row.fields[i], options);
       if (!cell.problem.empty()) {
@@ -261,15 +212,15 @@ std::optional<PlayerPlan> checkPlayers(const SharedState& state, const ParsedPla
     // Names compare as the pool holds them: code page 437, transliterated and cut.
     std::string first, last;
     for (const auto& [c, value] : change.values) {
-      if (c->field.offset == field::firstName.offset) first = value;
-      if (c->field.offset == field::lastName.offset) last = value;
+      if (c->member.offset == field::firstName.offset) first = value;
+      if (c->member.offset == field::lastName.offset) last = value;
     }
     const std::string key = names ? nameKey(first, last) : "";
     std::optional<int> number;
     const std::string numberText = parsed.numberColumn ? trimmed(row.fields[*parsed.numberColumn]) : "";
     if (!numberText.empty()) {
       auto n = wholeNumber(numberText);
-      if (!n || *n < 1 || *n > kLastPlayer) {
+      if (!n || *n < 1 || *n > kMaxPlayers) {
         bad.add(row.line, "number " + quotedValue(numberText) + " is not a player number 1 to 99");
         continue;
       }
@@ -326,12 +277,12 @@ std::optional<PlayerPlan> checkPlayers(const SharedState& state, const ParsedPla
   // New rows without a number take the lowest free numbers that no row names.
   for (auto& change : plan.changes) {
     if (change.number != 0) continue;
-    for (int n = 1; n <= kLastPlayer && change.number == 0; ++n)
-      if (!isActivePlayer(state, n) && !lineOfNumber.contains(n)) change.number = n;
-    if (change.number == 0) {
+    const auto free = firstFreePlayerNumber(state, [&](int n) { return lineOfNumber.contains(n); });
+    if (!free) {
       bad.add(change.line, "no free player number: 99 players are the most a pool holds");
       continue;
     }
+    change.number = *free;
     lineOfNumber[change.number] = change.line;
   }
   if (problems.count() != before) return std::nullopt;
@@ -383,15 +334,17 @@ std::optional<PlayersImported> importPlayers(SharedState& state, const std::stri
 
 std::string exportPlayers(const SharedState& state) {
   std::vector<std::string> header{"number"};
-  for (const auto& c : kColumns) header.emplace_back(c.name);
+  for (const auto& c : playerFields())
+    if (c.shown()) header.emplace_back(c.name);
   std::string out = csvLine(header);
-  for (int n = 1; n <= kLastPlayer; ++n) {
+  for (int n = 1; n <= kMaxPlayers; ++n) {
     if (!isActivePlayer(state, n)) continue;
     std::vector<std::string> fields{std::to_string(n)};
-    for (const auto& c : kColumns) {
-      if (c.kind == PlayerColumn::YesNo) fields.emplace_back(playerNumberField(state, n, c.field) != 0 ? "Y" : "N");
-      else if (c.kind == PlayerColumn::Number) fields.push_back(std::to_string(playerNumberField(state, n, c.field)));
-      else fields.push_back(guardedCell(utf8FromCp437(runtime::trimRight(playerText(state, n, c.field)))));
+    for (const auto& c : playerFields()) {
+      if (!c.shown()) continue;
+      if (c.isYesNo()) fields.emplace_back(playerNumberField(state, n, c.member) != 0 ? "Y" : "N");
+      else if (c.isNumber()) fields.push_back(std::to_string(playerNumberField(state, n, c.member)));
+      else fields.push_back(guardedCell(utf8FromCp437(runtime::trimRight(playerText(state, n, c.member)))));
     }
     out += csvLine(fields);
   }

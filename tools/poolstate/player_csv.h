@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "players/player_fields.h"
 #include "poolstate/csv_table.h"
 #include "state/shared_state.h"
 
@@ -24,14 +25,12 @@ struct PlayerImportOptions {
   bool truncate = false;       // texts longer than their field are cut
 };
 
-// A column the import knows: a field of the record and how a cell becomes it.
-struct PlayerColumn;
 
 struct ParsedPlayers {
   std::string csvName;
   int headerLine = 1;
   std::optional<std::size_t> numberColumn;
-  std::vector<const PlayerColumn*> columns;  // per CSV column; none for number
+  std::vector<const PlayerField*> columns;  // per CSV column; none for number
   std::vector<CsvRow> rows;
 };
 
@@ -40,7 +39,7 @@ struct PlayerChange {
   enum Kind { New, Update, LeaveAlone } kind;
   int line = 0;
   int number = 0;
-  std::vector<std::pair<const PlayerColumn*, std::string>> values;  // code page 437, checked
+  std::vector<std::pair<const PlayerField*, std::string>> values;  // code page 437, checked
 };
 
 struct PlayerPlan {

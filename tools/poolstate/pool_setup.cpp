@@ -34,35 +34,6 @@ constexpr ControlDefault kControlDefaults[] = {
     {cv::headingMethod, 1},         // headings on every page
 };
 
-constexpr RecordField kTextFields[] = {
-    field::status,    field::firstName, field::middleInitial, field::lastName,
-    field::addressLine1, field::addressLine2, field::addressLine3, field::homePhone,
-    field::workPhone, field::notes,     field::deptCode,      field::extraText,
-};
-
-constexpr RecordField kNumberFields[] = {
-    field::ytdRight,           field::ytdWrong,
-    field::ytdTotalPoints,     field::ytdRegular1stCount,
-    field::ytdRegular1stAmount, field::ytdRegular2ndCount,
-    field::ytdRegular2ndAmount, field::ytdRegular3rdCount,
-    field::ytdRightOptionWeeks, field::ytdRightOptionWins,
-    field::ytdRightOptionWinnings, field::ytdMondayTieWeeks,
-    field::ytdMondayTieWins,   field::ytdMondayTieWinnings,
-    field::extraLong1,         field::ytdWeeksPlayed,
-    field::lastWeekPlayed,     field::weekPrepaidThrough,
-    field::yearsPlayed,        field::extraInt1,
-    field::extraInt2,          field::extraLong2,
-    field::extraLong3,
-};
-
-// A free record as deletion leaves it: blanks, print individually yes, zeros.
-void makeFreeRecord(SharedState& state, int playerNumber) {
-  PlayerRecord record(state, playerNumber);
-  for (const auto& f : kTextFields) record.setText(f, "");
-  record.setNumber(field::printIndividually, kSet);
-  for (const auto& f : kNumberFields) record.setNumber(f, 0);
-}
-
 void blankSnapshot(ScreenSnapshot& snapshot) {
   for (auto& c : snapshot.characters) c = " ";
   for (auto& c : snapshot.colours) c = 7;
@@ -78,7 +49,7 @@ SharedState newPoolState(const PoolSetup& setup) {
   state.stateReady = kSet;
   for (const auto& d : kControlDefaults) state.control(d.index) = d.value;
   state.sharedTexts[text::printerPort] = setup.port;
-  for (int n = 0; n < kPlayers; ++n) makeFreeRecord(state, n);
+  for (int n = 0; n < kPlayers; ++n) freePlayerRecord(state, n);
   state.normalForeground = kWhite;
   state.normalBackground = kBlue;
   blankSnapshot(state.errorStatusSave);

@@ -7,6 +7,7 @@
 
 #include "players/player_table.h"
 #include "poolstate/pool_setup.h"
+#include "state/schedule.h"
 
 namespace poolsheets::tools {
 
@@ -113,10 +114,8 @@ void thanksgivingHosts(std::vector<Game>& games) {
 // Day digit, then month, day and two-digit year: 4091026 is Thursday 09-10-26.
 std::int32_t dateCode(DayCode day, std::chrono::sys_days date) {
   std::chrono::year_month_day ymd{date};
-  int year = static_cast<int>(ymd.year()) % 100;
-  int month = static_cast<int>(static_cast<unsigned>(ymd.month()));
-  int dayOfMonth = static_cast<int>(static_cast<unsigned>(ymd.day()));
-  return day * 1000000 + month * 10000 + dayOfMonth * 100 + year;
+  return dateCodeOf({day, static_cast<int>(static_cast<unsigned>(ymd.month())),
+                     static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(ymd.year()) % 100});
 }
 
 void addSchedule(SharedState& state) {
@@ -140,9 +139,7 @@ void addSchedule(SharedState& state) {
       else if (i < shape.thursday + shape.saturday) code = dateCode(Saturday, thursday + days{2});
       else if (i >= count - shape.monday) code = dateCode(Monday, thursday + days{4});
       else code = dateCode(Sunday, thursday + days{3});
-      state.schedule(w + 1, slot, 1) = games[static_cast<std::size_t>(i)].away;
-      state.schedule(w + 1, slot, 2) = games[static_cast<std::size_t>(i)].home;
-      state.schedule(w + 1, slot, 3) = code;
+      setGame(state, w + 1, slot, games[static_cast<std::size_t>(i)].away, games[static_cast<std::size_t>(i)].home, code);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "picksheets/schedule.h"
+#include "state/schedule.h"
 #include "poolstate/cp437_text.h"
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
@@ -18,9 +19,6 @@ namespace {
 
 namespace chr = std::chrono;
 
-constexpr int kLastWeek = kWeeks - 1;       // 21
-constexpr int kLastSlot = kSlots - 1;       // 18
-constexpr int kLastTeam = kTeams - 1;       // 400
 constexpr std::size_t kNameWidth = 12;      // what a sheet prints of a name
 
 std::optional<int> wholeNumber(std::string_view text) {
@@ -146,7 +144,7 @@ std::int32_t gameDateCode(int year, int month, int day) {
   const chr::year_month_day ymd{chr::year{year}, chr::month{static_cast<unsigned>(month)},
                                 chr::day{static_cast<unsigned>(day)}};
   const unsigned isoDay = chr::weekday{chr::sys_days{ymd}}.iso_encoding();  // Monday 1 .. Sunday 7
-  return static_cast<std::int32_t>(isoDay) * 1000000 + month * 10000 + day * 100 + year % 100;
+  return dateCodeOf({static_cast<int>(isoDay), month, day, year % 100});
 }
 
 std::optional<ParsedSchedule> parseSchedule(const ScheduleImport& import, ImportProblems& problems) {
@@ -202,7 +200,7 @@ std::optional<ParsedSchedule> parseSchedule(const ScheduleImport& import, Import
     const std::string weekText = trimmed(row->at(week));
     auto w = wholeNumber(weekText);
     if (!w || *w < 1) bad.add(row->line, "week " + quotedValue(weekText) + " is not a week number 1 to 21");
-    else if (*w > kLastWeek) bad.add(row->line, "week " + weekText + ": a season has at most 21 weeks");
+    else if (*w > kMaxWeeks) bad.add(row->line, "week " + weekText + ": a season has at most 21 weeks");
     else g.week = *w;
     const std::string dateText = trimmed(row->at(date));
     auto d = parseDate(dateText);
@@ -285,7 +283,7 @@ std::optional<SchedulePlan> checkSchedule(const SharedState& state, const Parsed
   std::map<std::pair<int, std::string>, int> playsIn;  // (week, team) -> line
   for (const Game& g : games) {
     const int week = g.parsed->week;
-    if (++gamesOfWeek[week] == kLastSlot + 1)
+    if (++gamesOfWeek[week] == kMaxGames + 1)
       bad.add(g.parsed->line, "week " + std::to_string(week) + " has more than 18 games");
     for (const std::string* team : {&g.away, &g.home}) {
       auto [at, first] = playsIn.try_emplace({week, *team}, g.parsed->line);
@@ -298,47 +296,32 @@ std::optional<SchedulePlan> checkSchedule(const SharedState& state, const Parsed
 
   std::set<std::string> scheduled;
   for (const Game& g : games) scheduled.insert({g.away, g.home});
-  std::map<std::string, int> numberOf;
-  for (int t = 1; t <= kLastTeam; ++t) {
-    const std::string& name = state.teamNames[static_cast<std::size_t>(t)];
-    if (scheduled.contains(name) && !numberOf.contains(name)) {
-      numberOf[name] = t;
-      plan.teamNames[static_cast<std::size_t>(t)] = name;
-    }
-  }
-  std::vector<std::string> newTeams;
-  for (const auto& name : scheduled)
-    if (!numberOf.contains(name)) newTeams.push_back(name);
-  std::stable_sort(newTeams.begin(), newTeams.end(),
+  std::vector<std::string> names(scheduled.begin(), scheduled.end());
+  std::stable_sort(names.begin(), names.end(),
                    [](const std::string& a, const std::string& b) { return cp437Lower(a) < cp437Lower(b); });
-  std::size_t next = 0;
-  for (int t = 1; t <= kLastTeam && next < newTeams.size(); ++t) {
-    if (!plan.teamNames[static_cast<std::size_t>(t)].empty()) continue;
-    plan.teamNames[static_cast<std::size_t>(t)] = newTeams[next];
-    numberOf[newTeams[next++]] = t;
-  }
-  if (next < newTeams.size()) {
+  auto numbered = numberTeams(state.teamNames, names);
+  if (!numbered) {
     bad.add(parsed.headerLine, std::to_string(scheduled.size()) + " teams: more than the 400 team numbers hold");
     return std::nullopt;
   }
+  plan.teamNames = *numbered;
+  std::map<std::string, std::int32_t> numberOf;
+  for (int t = 1; t < kTeams; ++t)
+    if (const auto& name = plan.teamNames[static_cast<std::size_t>(t)]; !name.empty()) numberOf[name] = t;
 
-  std::map<int, int> slot;
+  std::vector<SeasonGame> season;
   for (const Game& g : games) {
-    const int week = g.parsed->week;
-    const int s = ++slot[week];
     const chr::year_month_day ymd{g.parsed->date};
-    auto at = [&](int item) -> std::int32_t& {
-      return plan.table[static_cast<std::size_t>((week * kSlots + s) * kItems + item)];
-    };
-    at(1) = numberOf[g.away];
-    at(2) = numberOf[g.home];
-    at(3) = gameDateCode(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                         static_cast<int>(static_cast<unsigned>(ymd.day())));
-    plan.lastWeek = std::max(plan.lastWeek, week);
-    plan.mostGames = std::max(plan.mostGames, s);
+    season.push_back({g.parsed->week, numberOf[g.away], numberOf[g.home],
+                      gameDateCode(static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                                   static_cast<int>(static_cast<unsigned>(ymd.day())))});
   }
+  const SeasonTable filled = fillSlots(season);
+  plan.table = filled.table;
+  plan.lastWeek = filled.lastWeek;
+  plan.mostGames = filled.mostGames;
   plan.summary.games = static_cast<int>(games.size());
-  plan.summary.weeks = static_cast<int>(slot.size());
+  plan.summary.weeks = filled.weeks;
   plan.summary.teams = static_cast<int>(scheduled.size());
   return plan;
 }

@@ -8,6 +8,7 @@
 
 #include "poolstate/state_report.h"
 #include "state/printer_setup.h"
+#include "state/settings.h"
 #include "poolstate/text_escapes.h"
 
 namespace poolsheets::tools {
@@ -33,30 +34,10 @@ std::optional<int> indexAfter(std::string_view name, std::string_view prefix) {
   return std::stoi(std::string(digits));
 }
 
-// What the screens and the tables can hold of a control value. The current
-// week is checked against the season's length again once every assignment
-// is in (see applyAssignments); every value not listed takes any 32-bit number.
-struct ControlRange {
-  int index;
-  std::int64_t low, high;
-};
-constexpr ControlRange kControlRanges[] = {
-    {cv::currentWeek, 1, kWeeks - 1},
-    {cv::highestPlayerNumber, 1, kPlayers - 1},
-    {cv::weeksInSeason, 1, kWeeks - 1},
-    {cv::slotsPerWeek, 1, kSlots - 1},
-    {cv::listSequence, 1, 3},
-    {cv::labelSequence, 1, 3},
-    {cv::labelLines, 4, 14},
-    {cv::paperSize, 1, 2},
-    {cv::headingMethod, 1, 2},
-};
-
-// Names beside cv.N and text.N: those `show` prints, and "week" for short.
+// Names beside cv.N and text.N: the settings' names, and "week" for short.
 std::optional<int> controlIndexOf(std::string_view name) {
   if (name == "week") return cv::currentWeek;
-  for (int i = 0; i <= 70; ++i)
-    if (!controlValueName(i).empty() && controlValueName(i) == name) return i;
+  if (const Setting* s = settingNamed(name)) return s->index;
   return std::nullopt;
 }
 
@@ -98,11 +79,18 @@ std::optional<Target> targetOf(SharedState& s, std::string_view name, std::strin
       error = "control values are cv.0 to cv.70";
       return std::nullopt;
     }
+    // The current week is checked against the season's length again once
+    // every assignment is in (see applyAssignments).
+    const Setting* setting = settingAt(*control);
+    if (setting && setting->scoringOnly) {
+      error = std::string(setting->name) + " (cv." + std::to_string(*control) +
+              ") is moved by the scoring commands only";
+      return std::nullopt;
+    }
     std::int32_t& element = s.control(*control);
     Target t{Target::Integer, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
              [&element](std::int64_t v) { element = static_cast<std::int32_t>(v); }, {}};
-    for (const auto& r : kControlRanges)
-      if (r.index == *control) t.low = r.low, t.high = r.high;
+    if (setting) t.low = setting->low, t.high = setting->high;
     return t;
   }
   if (auto i = textIndexOf(name); i) return textElement(s.sharedTexts[static_cast<std::size_t>(*i)]);

@@ -13,6 +13,7 @@
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
 #include "state/printer_setup.h"
+#include "state/settings.h"
 
 namespace poolsheets::tools {
 
@@ -21,28 +22,6 @@ namespace {
 struct Named {
   int index;
   const char* name;
-};
-
-constexpr Named kControlNames[] = {
-    {cv::currentWeek, "currentWeek"},
-    {cv::highestPlayerNumber, "highestPlayerNumber"},
-    {cv::weeksInSeason, "weeksInSeason"},
-    {cv::slotsPerWeek, "slotsPerWeek"},
-    {cv::pointsColumn, "pointsColumn"},
-    {cv::gamesRightOption, "gamesRightOption"},
-    {cv::mondayTieOption, "mondayTieOption"},
-    {cv::toneFrequency, "toneFrequency"},
-    {cv::toneDuration, "toneDuration"},
-    {cv::shortLabels, "shortLabels"},
-    {cv::listSequence, "listSequence"},
-    {cv::poolNumber, "poolNumber"},
-    {cv::mondayNightTieBreaker, "mondayNightTieBreaker"},
-    {cv::firstGameNotice, "firstGameNotice"},
-    {cv::labelSequence, "labelSequence"},
-    {cv::labelLines, "labelLines"},
-    {cv::reportToFile, "reportToFile"},
-    {cv::paperSize, "paperSize"},
-    {cv::headingMethod, "headingMethod"},
 };
 
 constexpr Named kTextNames[] = {
@@ -56,50 +35,6 @@ constexpr const char* kPrinterStringNames[16] = {
     "legalPageSetup",     "letterLineSpacing",   "letterTightSpacing", "legalLineSpacing",
     "legalTightSpacing",  "boldOn",              "boldOff",          "condensedOn",
     "condensedOff",       "condensedNarrowOn",   "condensedNarrowOff", "endOfReport",
-};
-
-struct NamedField {
-  const char* name;
-  RecordField field;
-};
-
-constexpr NamedField kPlayerFields[] = {
-    {"status", field::status},
-    {"firstName", field::firstName},
-    {"middleInitial", field::middleInitial},
-    {"lastName", field::lastName},
-    {"addressLine1", field::addressLine1},
-    {"addressLine2", field::addressLine2},
-    {"addressLine3", field::addressLine3},
-    {"homePhone", field::homePhone},
-    {"workPhone", field::workPhone},
-    {"notes", field::notes},
-    {"printIndividually", field::printIndividually},
-    {"ytdRight", field::ytdRight},
-    {"ytdWrong", field::ytdWrong},
-    {"ytdTotalPoints", field::ytdTotalPoints},
-    {"ytdRegular1stCount", field::ytdRegular1stCount},
-    {"ytdRegular1stAmount", field::ytdRegular1stAmount},
-    {"ytdRegular2ndCount", field::ytdRegular2ndCount},
-    {"ytdRegular2ndAmount", field::ytdRegular2ndAmount},
-    {"ytdRegular3rdCount", field::ytdRegular3rdCount},
-    {"ytdRightOptionWeeks", field::ytdRightOptionWeeks},
-    {"ytdRightOptionWins", field::ytdRightOptionWins},
-    {"ytdRightOptionWinnings", field::ytdRightOptionWinnings},
-    {"ytdMondayTieWeeks", field::ytdMondayTieWeeks},
-    {"ytdMondayTieWins", field::ytdMondayTieWins},
-    {"ytdMondayTieWinnings", field::ytdMondayTieWinnings},
-    {"extraLong1", field::extraLong1},
-    {"ytdWeeksPlayed", field::ytdWeeksPlayed},
-    {"lastWeekPlayed", field::lastWeekPlayed},
-    {"weekPrepaidThrough", field::weekPrepaidThrough},
-    {"deptCode", field::deptCode},
-    {"yearsPlayed", field::yearsPlayed},
-    {"extraInt1", field::extraInt1},
-    {"extraInt2", field::extraInt2},
-    {"extraLong2", field::extraLong2},
-    {"extraLong3", field::extraLong3},
-    {"extraText", field::extraText},
 };
 
 // The day as the sheets know it: its code, and the first three letters of
@@ -139,9 +74,8 @@ std::string trimmedField(const SharedState& s, int n, const RecordField& f) {
 }  // namespace
 
 std::string controlValueName(int index) {
-  for (const auto& n : kControlNames)
-    if (n.index == index) return n.name;
-  return "";
+  const Setting* s = settingAt(index);
+  return s ? s->name : "";
 }
 
 std::string sharedTextName(int index) {
@@ -227,7 +161,7 @@ std::string stateReport(const SharedState& s, const std::string& path) {
     for (int g = 1; g <= games; ++g) {
       char slot[16];
       std::snprintf(slot, sizeof slot, "%4d", g);
-      const std::string away = teamName(s, s.schedule(w, g, 1)), home = teamName(s, s.schedule(w, g, 2));
+      const std::string away = teamName(s, awayTeam(s, w, g)), home = teamName(s, homeTeam(s, w, g));
       out << "  " << slot << "  " << padded(shownCp437(away), 13) << "@ "
           << padded(shownCp437(home), 13) << dayShown(dayCode(s, w, g)) << " "
           << gameDateText(s, w, g) << "\n";
@@ -258,7 +192,7 @@ std::string stateJson(const SharedState& s, const std::string& path) {
   out["tailBytes"] = s.tail.size();
   out["controlValues"] = s.controlValues;
   Json& named = out["namedControlValues"] = Json::object();
-  for (const auto& n : kControlNames) named[n.name] = s.control(n.index);
+  for (const Setting& n : namedSettings()) named[n.name] = s.control(n.index);
   out["sharedTexts"] = Json::array();
   for (const auto& t : s.sharedTexts) out["sharedTexts"].push_back(text(t));
   Json& printer = out["printerStrings"] = Json::object();
@@ -271,9 +205,10 @@ std::string stateJson(const SharedState& s, const std::string& path) {
   for (int n : activePlayers(s)) {
     Json p;
     p["number"] = n;
-    for (const auto& f : kPlayerFields) {
-      if (f.field.kind == RecordField::Text) p[f.name] = shownCp437(trimmedField(s, n, f.field));
-      else p[f.name] = playerNumberField(s, n, f.field);
+    for (const auto& f : playerFields()) {
+      const std::string name(f.name);
+      if (f.member.kind == RecordField::Text) p[name] = shownCp437(trimmedField(s, n, f.member));
+      else p[name] = playerNumberField(s, n, f.member);
     }
     players.push_back(std::move(p));
   }
@@ -285,11 +220,11 @@ std::string stateJson(const SharedState& s, const std::string& path) {
     for (int g = 1; g <= gamesInWeek(s, w); ++g) {
       Json game;
       game["slot"] = g;
-      game["away"] = s.schedule(w, g, 1);
-      game["awayName"] = shownCp437(teamName(s, s.schedule(w, g, 1)));
-      game["home"] = s.schedule(w, g, 2);
-      game["homeName"] = shownCp437(teamName(s, s.schedule(w, g, 2)));
-      game["dateCode"] = s.schedule(w, g, 3);
+      game["away"] = awayTeam(s, w, g);
+      game["awayName"] = shownCp437(teamName(s, awayTeam(s, w, g)));
+      game["home"] = homeTeam(s, w, g);
+      game["homeName"] = shownCp437(teamName(s, homeTeam(s, w, g)));
+      game["dateCode"] = gameDateCode(s, w, g);
       game["dayCode"] = dayCode(s, w, g);
       game["day"] = dayName(dayCode(s, w, g));
       game["date"] = gameDateText(s, w, g);
