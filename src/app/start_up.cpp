@@ -9,7 +9,6 @@ namespace poolsheets {
 
 namespace {
 
-constexpr std::int16_t kStateReady = -1;
 constexpr int kPickSheetMode = 2;
 
 }  // namespace
@@ -18,11 +17,8 @@ void startUp(Program& program) {
   // The function-key line and the screen mode of the PC have no counterpart
   // on a terminal; the screen model is always 80x25 in colour.
   program.screen().showCursor(false);
-  // main() checks this before the terminal is touched; checked again here so
-  // that no menu ever runs on a block that was not set up.
-  if (program.state.stateReady != kStateReady) {
-    throw runtime::ProgramEnd(3, "poolsheets: " + program.stateFilePath + ": the shared state is not set up");
-  }
+  // A block that is not set up never gets here: loadState refuses it before
+  // the terminal is touched.
 
   // The main trap lives as long as start-up runs, which is the program's
   // whole life; an end of the program that unwinds through here takes it

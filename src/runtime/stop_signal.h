@@ -6,13 +6,15 @@
 // main() turns into "write the state, give the terminal back, exit".
 
 #include "runtime/errors.h"
+#include "runtime/exit_status.h"
 
 namespace poolsheets::runtime {
 
 // The terminal went away (hang-up, closed pane) or a stop signal arrived.
 // Ends with 128 + the signal number.
 struct TerminalStopped : ProgramEnd {
-  explicit TerminalStopped(int sig) : ProgramEnd(128 + sig, "poolsheets: ended by " + signalText(sig)), signal(sig) {}
+  explicit TerminalStopped(int sig)
+      : ProgramEnd(exitStatus::bySignal(sig), "poolsheets: ended by " + signalText(sig)), signal(sig) {}
   int signal;  // the signal number (SIGHUP for a lost terminal)
 };
 

@@ -366,23 +366,6 @@ TEST(PickSheetMenu, EscHandsBackToZov) {
   EXPECT_EQ(h.process.attempts[0].programFile, "/opt/pool/ZOV");
 }
 
-TEST(StartUp, EndsAtOnceWhenTheStateIsNotSetUp) {
-  for (int ready : {0, 1, -2}) {
-    Harness h;
-    h.state.stateReady = static_cast<std::int16_t>(ready);
-    h.type("1");
-    try {
-      startUp(h.program);
-      FAIL() << "started with stateReady " << ready;
-    } catch (const runtime::ProgramEnd& end) {
-      EXPECT_EQ(end.exitStatus, 3);
-    }
-    for (int r = 1; r <= 25; ++r) EXPECT_EQ(h.rowTrimmed(r), "") << "row " << r;
-    EXPECT_EQ(h.terminal.keysLeft(), 1u);
-    EXPECT_EQ(h.traps.armed(), nullptr);
-  }
-}
-
 TEST(StartUp, RunModeTwoGivesThePickSheetMenuAndAnyOtherThePlayerMenu) {
   for (int mode : {0, 1, 2, 3, -1, 99}) {
     Harness h;

@@ -7,14 +7,15 @@
 #include <string>
 
 #include "output_files.h"
+#include "runtime/exit_status.h"
 #include "queues.h"
 #include "render.h"
 
 namespace {
 
-constexpr int kDone = 0;
-constexpr int kFailed = 1;
-constexpr int kBadInput = 2;
+constexpr int kDone = poolsheets::runtime::exitStatus::done;
+constexpr int kFailed = poolsheets::runtime::exitStatus::failed;
+constexpr int kBadInput = poolsheets::runtime::exitStatus::refused;
 
 std::string pages(int count) { return std::to_string(count) + (count == 1 ? " page" : " pages"); }
 

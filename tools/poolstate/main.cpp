@@ -22,6 +22,7 @@
 #include "poolstate/state_edit.h"
 #include "poolstate/state_report.h"
 #include "poolstate/text_escapes.h"
+#include "runtime/exit_status.h"
 #include "runtime/state_file.h"
 #include "runtime/text.h"
 #include "state/state_codec.h"
@@ -31,9 +32,9 @@ using namespace poolsheets;
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kFailed = 1;
-constexpr int kRefused = 2;
+constexpr int kOk = runtime::exitStatus::done;
+constexpr int kFailed = runtime::exitStatus::failed;
+constexpr int kRefused = runtime::exitStatus::refused;
 
 constexpr const char* kDescription = "The set-up and diagnostics tool of the pool's state file.";
 

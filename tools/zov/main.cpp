@@ -3,13 +3,16 @@
 // poolsheets in that mode; poolsheets starts ZOV again when it hands back.
 
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <string>
-#include <vector>
+#include <string_view>
 
+#include "app/state_loading.h"
 #include "runtime/console.h"
 #include "runtime/curses_terminal.h"
 #include "runtime/errors.h"
+#include "runtime/exit_status.h"
+#include "runtime/standard_streams.h"
 #include "runtime/process.h"
 #include "runtime/state_file.h"
 #include "state/state_codec.h"
@@ -35,34 +38,13 @@ Exit status: 0 after ESC, 2 when the command line or the file is refused,
 128 + the signal number after a signal.
 )";
 
+constexpr std::string_view kProgram = "ZOV";
+
 // Every ending but a plain ESC says why, in one line; control bytes of a path
 // typed on the command line are shown escaped, never sent to the terminal.
 int refuse(int status, const std::string& message) {
-  std::cerr << runtime::visibleText("ZOV: " + message) << "\n";
+  runtime::sayOnStandardError(std::string(kProgram) + ": " + message);
   return status;
-}
-
-// The state, or the refusal with its exit status: 2 a file that is not a
-// state file, 3 a state that is not set up.
-struct Refusal {
-  int status;
-  std::string message;
-};
-
-SharedState usableState(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  SharedState state;
-  try {
-    state = decodeState(bytes);
-  } catch (const StateFormatError& e) {
-    // The codec's message names the element and the byte offset already.
-    throw Refusal{2, path + ": not a usable state file: " + e.what()};
-  }
-  // poolsheets would end at once on such a state; say so before it is chosen.
-  if (state.stateReady != kSet) {
-    throw Refusal{3, path + ": the shared state is not set up (stateReady is " + std::to_string(state.stateReady) +
-                         ", not -1)"};
-  }
-  return state;
 }
 
 }  // namespace
@@ -79,21 +61,19 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  if (argc != 2) return refuse(2, "usage: ZOV STATEFILE (ZOV --help tells more)");
+  if (argc != 2) return refuse(runtime::exitStatus::refused, "usage: ZOV STATEFILE (ZOV --help tells more)");
   const std::string path = argv[1];
 
   // Everything about the file is settled before the terminal is touched.
-  std::optional<runtime::StateFile> file;
-  SharedState state;
-  // A refused file gets no lock file beside it.
+  LoadedState loaded;
   try {
-    file.emplace(path, true, [&path](const std::vector<std::uint8_t>& bytes) { usableState(path, bytes); });
-    state = usableState(path, file->read());
-  } catch (const runtime::StateFileError& e) {
-    return refuse(2, e.what());
-  } catch (const Refusal& refusal) {
-    return refuse(refusal.status, refusal.message);
+    loaded = loadState(kProgram, path);
+  } catch (const runtime::ProgramEnd& refused) {
+    runtime::sayOnStandardError(refused.reason());
+    return refused.exitStatus;
   }
+  std::unique_ptr<runtime::StateFile>& file = loaded.file;
+  SharedState& state = loaded.state;
 
   try {
     runtime::CursesTerminal::installSignalHandlers();
@@ -107,7 +87,7 @@ int main(int argc, char** argv) {
       file.reset();
     });
     tools::LauncherServices services{console, process, path, [&] {
-                                       if (!file) file.emplace(path, true);
+                                       if (!file) file = std::make_unique<runtime::StateFile>(path, true);
                                        file->write(encodeState(state));
                                      }};
     try {
@@ -116,9 +96,9 @@ int main(int argc, char** argv) {
       return status;
     } catch (const runtime::TerminalStopped& e) {
       terminal.restore();
-      return refuse(128 + e.signal, "ended by " + runtime::signalText(e.signal));
+      return refuse(runtime::exitStatus::bySignal(e.signal), "ended by " + runtime::signalText(e.signal));
     }
   } catch (const std::exception& e) {
-    return refuse(1, e.what());
+    return refuse(runtime::exitStatus::failed, e.what());
   }
 }
