@@ -53,6 +53,7 @@ void PagedReport::keepTogether(int lines) {
   if (!paged_ || out_.linesOnPage() < lineLimit_ - lines) return;
   out_.pageBreak();
   printHeading();
+  printPageTop();
 }
 
 void PagedReport::countLine(std::size_t count) {
@@ -80,7 +81,7 @@ void PagedReport::printHeading() {
   out_.writeNumber(state.control(cv::poolNumber));
   out_.at(heading_.title.column, heading_.title.text);
   out_.at(kWeekLabel.column, kWeekLabel.text);
-  out_.writeNumber(state.control(cv::currentWeek));
+  out_.writeNumber(heading_.week != 0 ? heading_.week : state.control(cv::currentWeek));
   out_.endLine();
 
   out_.at(kDateColumn, headingDate(program_));

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "reports/report_output.h"
 #include "state/program.h"
@@ -32,6 +34,8 @@ struct ReportHeading {
   ReportText title;
   std::span<const ReportText> upperTitles;
   std::span<const ReportText> columnNames;
+  // The week shown; 0: the current week.
+  int week = 0;
 };
 
 class PagedReport {
@@ -66,6 +70,14 @@ class PagedReport {
     return true;
   }
 
+  // Lines printed under the heading of every page from now on (a table's own
+  // column names); none when empty.
+  void setPageTop(std::function<void(ReportOutput&)> pageTop) { pageTop_ = std::move(pageTop); }
+  // Prints them now, for the page the table starts on.
+  void printPageTop() {
+    if (pageTop_) pageTop_(out_);
+  }
+
   // "PLAYER COUNT" at column 7 followed by the count.
   void countLine(std::size_t count);
 
@@ -80,6 +92,7 @@ class PagedReport {
   std::string fileName_;
   std::string jobTitle_;
   ReportHeading heading_{};
+  std::function<void(ReportOutput&)> pageTop_;
   bool paged_ = false;
   std::int32_t lineLimit_ = 0;
 };

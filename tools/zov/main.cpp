@@ -1,19 +1,28 @@
-// ZOV: the stand-in for the suite's main program. It takes the state file,
-// lets the user choose the player records or the pick sheets, and starts
-// poolsheets in that mode; poolsheets starts ZOV again when it hands back.
+// ZOV: the suite's main program. Choices 1 and 2 start poolsheets in its
+// player or pick-sheet mode, which starts ZOV again when it hands back; the
+// week's picks, results, close and reports run here, on the same parts.
 
+#include <csignal>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/idle_save.h"
+#include "app/state_keeper.h"
+#include "app/zov_menu.h"
+#include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/curses_terminal.h"
 #include "runtime/errors.h"
+#include "runtime/output.h"
+#include "runtime/print_module.h"
 #include "runtime/process.h"
+#include "runtime/runtime.h"
 #include "runtime/state_file.h"
+#include "state/program.h"
 #include "state/state_codec.h"
-#include "zov/launcher.h"
 
 using namespace poolsheets;
 
@@ -22,13 +31,19 @@ namespace {
 constexpr const char* kHelp = R"(Usage: ZOV STATEFILE
        ZOV --help | --version
 
-The suite's main program, as far as poolsheets needs one: shows the pool
-number and week and two choices,
+The office football pool's main menu, on the shared state in STATEFILE:
    1 - Maintain Player Records & Lists
    2 - Print Player Pick Sheets
-A choice sets runMode in STATEFILE and starts poolsheets (programPath
-followed by "poolsheets") with it; ESC ends. The state file is locked while
-ZOV runs.
+   3 - Enter Player Picks
+   4 - Enter Game Results
+   5 - Print Week Results
+   6 - Close Or Reopen A Week
+   7 - Print Season Standings
+   8 - Print Master Pick Sheet
+Choices 1 and 2 set runMode in STATEFILE and start poolsheets (programPath
+followed by "poolsheets") with it; the others run here. Every accepted
+change is written to STATEFILE before the next key; ESC ends. The state file
+is locked while ZOV runs.
 
 Exit status: 0 after ESC, 2 when the command line or the file is refused,
 3 when the state is not set up (stateReady not -1), 1 for other failures,
@@ -65,6 +80,23 @@ SharedState usableState(const std::string& path, const std::vector<std::uint8_t>
   return state;
 }
 
+// The state file as the keeper sees it: poolsheets, when started, takes the
+// file's lock in this program's place; a start that failed leaves ZOV without
+// it, and the next write takes it again.
+class RelockingStore : public runtime::StateStore {
+ public:
+  RelockingStore(std::optional<runtime::StateFile>& file, std::string path) : file_(file), path_(std::move(path)) {}
+  const std::string& path() const override { return path_; }
+  void write(const std::vector<std::uint8_t>& bytes) override {
+    if (!file_) file_.emplace(path_, true);
+    file_->write(bytes);
+  }
+
+ private:
+  std::optional<runtime::StateFile>& file_;
+  std::string path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,30 +127,65 @@ int main(int argc, char** argv) {
     return refuse(refusal.status, refusal.message);
   }
 
+  // A printer spooler that goes away must be a write error, not the end.
+  std::signal(SIGPIPE, SIG_IGN);
+  runtime::CursesTerminal::installSignalHandlers();
+  RelockingStore store(file, path);
+  StateKeeper keeper(store, file->read(), state);
+  std::unique_ptr<runtime::CursesTerminal> terminal;
+  int status = 0;
+  std::string reason;
   try {
-    runtime::CursesTerminal::installSignalHandlers();
-    runtime::CursesTerminal terminal;
-    runtime::Console console(terminal);
+    terminal = std::make_unique<runtime::CursesTerminal>();
+    runtime::Console console(*terminal);
+    runtime::ErrorTraps traps;
+    runtime::SystemOutputDevices devices(traps);
+    devices.setPrinterDestinations(runtime::printModuleDestinations(runtime::printModulePaths()));
+    runtime::SystemClock clock;
+    runtime::CursesTerminal& term = *terminal;
     // poolsheets takes the lock and the terminal itself; if it cannot be
-    // started, both are taken back (the lock when the state is next written,
-    // the terminal when the screen is next shown).
+    // started, both are taken back (the lock at the next save, the terminal
+    // when the screen is next shown).
     runtime::SystemProcess process([&] {
-      terminal.restore();
+      term.restore();
       file.reset();
     });
-    tools::LauncherServices services{console, process, path, [&] {
-                                       if (!file) file.emplace(path, true);
-                                       file->write(encodeState(state));
-                                     }};
-    try {
-      const int status = tools::runLauncher(state, services);
-      terminal.restore();
-      return status;
-    } catch (const runtime::TerminalStopped& e) {
-      terminal.restore();
-      return refuse(128 + e.signal, "ended by " + runtime::signalText(e.signal));
-    }
+    runtime::Runtime rt{console, traps, devices, clock, process};
+    Program program{state, rt};
+    program.stateFilePath = path;
+    program.writeState = [&] { keeper.save(state); };
+    IdleSave idleSave(program, keeper);
+    console.setIdleHook([&idleSave] { idleSave(); });
+    console.setKeyHook([&idleSave] { idleSave.keyArrived(); });
+    status = runZovMenu(program);
+  } catch (const runtime::TerminalStopped& e) {
+    status = 128 + e.signal;
+    reason = "ZOV: ended by " + runtime::signalText(e.signal);
+  } catch (const runtime::ProgramEnd& end) {
+    status = end.exitStatus;
+    reason = end.reason();
   } catch (const std::exception& e) {
-    return refuse(1, e.what());
+    status = 1;
+    reason = std::string("ZOV: ") + e.what();
   }
+  // Every ending writes the state as it stands; a state that cannot be
+  // written goes to an emergency copy, so that no accepted change is lost.
+  {
+    try {
+      keeper.save(state);
+    } catch (const std::exception& e) {
+      std::string failure = std::string("the state was not saved: ") + e.what();
+      try {
+        failure += "; it is kept in the emergency copy " + runtime::writeEmergencyCopy(path, encodeState(state));
+      } catch (const std::exception& copyFailure) {
+        failure += std::string("; ") + copyFailure.what();
+      }
+      if (status == 0) status = 1;
+      reason = reason.empty() ? "ZOV: " + failure : reason + "; " + failure;
+    }
+  }
+  if (terminal) terminal->restore();
+  if (status != 0 && reason.empty()) reason = "ZOV: ended with exit status " + std::to_string(status);
+  if (!reason.empty()) std::cerr << runtime::visibleText(reason) << "\n";
+  return status;
 }
