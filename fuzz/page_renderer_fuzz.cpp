@@ -1,5 +1,6 @@
 // The page renderer on any bytes, in any printer type's language: no crash,
-// nothing drawn off the paper, and the same pages however the bytes arrive.
+// no undefined behaviour, nothing drawn off the paper, no more than the
+// limits, and the same pages however the bytes arrive.
 
 #include <algorithm>
 #include <cmath>
@@ -19,9 +20,14 @@ namespace {
 struct KeptPages : paper::PageSink {
   std::vector<paper::Page> pages;
   void page(const paper::Page& page) override {
+    // Every character's box: its column, and the font's ascent and descent.
+    constexpr double kSlack = 0.01;
     for (const paper::TextRun& run : page.runs) {
-      FUZZ_CHECK(run.x >= 0 && run.x <= page.widthPt && run.y >= 0 && run.y <= page.heightPt,
-                 "text placed off the paper");
+      const double right = run.x + static_cast<double>(run.text.size()) * 72.0 / run.charsPerInch;
+      FUZZ_CHECK(run.x >= 0 && right <= page.widthPt + kSlack, "text placed off the paper's sides");
+      FUZZ_CHECK(run.y - paper::kGlyphAscent * run.pointSize >= -kSlack &&
+                     run.y + paper::kGlyphDescent * run.pointSize <= page.heightPt + kSlack,
+                 "text placed off the paper's top or bottom");
     }
     pages.push_back(page);
   }
@@ -77,17 +83,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t split = data[1] % (size - 1);
   const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
 
+  // Bytes beyond what a report makes are refused; until then, and for the
+  // bytes within the limits, the same promises hold.
   KeptPages whole;
   paper::PageRenderer once(printerType, whole);
-  once.feed(bytes);
-  once.finish();
+  bool refusedOnce = false;
+  try {
+    once.feed(bytes);
+    once.finish();
+  } catch (const paper::PageLimitError&) {
+    refusedOnce = true;
+  }
 
   KeptPages pieces;
   paper::PageRenderer twice(printerType, pieces);
-  twice.feed(bytes.substr(0, split));
-  twice.feed(bytes.substr(split));
-  twice.finish();
+  bool refusedTwice = false;
+  try {
+    twice.feed(bytes.substr(0, split));
+    twice.feed(bytes.substr(split));
+    twice.finish();
+  } catch (const paper::PageLimitError&) {
+    refusedTwice = true;
+  }
 
+  for (const KeptPages* kept : {&whole, &pieces}) {
+    FUZZ_CHECK(kept->pages.size() <= static_cast<std::size_t>(paper::kMostPages), "more pages than the limit");
+    for (const paper::Page& page : kept->pages) {
+      FUZZ_CHECK(page.runs.size() <= paper::kMostRunsPerPage, "more runs on a page than the limit");
+    }
+  }
+  FUZZ_CHECK(refusedOnce == refusedTwice, "the refusal depends on how the bytes arrive");
+  if (refusedOnce) return 0;
   FUZZ_CHECK(samePages(whole.pages, pieces.pages), "the pages depend on how the bytes arrive");
   FUZZ_CHECK(once.pages() == static_cast<int>(whole.pages.size()), "the page count is not the pages made");
   return 0;

@@ -27,6 +27,7 @@
 #include "app/start_up.h"
 #include "state/state_codec.h"
 #include "app/state_keeper.h"
+#include "print_module_digest.h"
 
 namespace {
 
@@ -98,7 +99,9 @@ runtime::ProgramEnd runMenus(const std::string& path, SharedState& state, StateK
     runtime::Console console(*terminal);
     runtime::ErrorTraps traps;
     runtime::SystemOutputDevices devices(traps);
-    devices.setPrinterDestinations(runtime::printModuleDestinations(runtime::printModulePaths()));
+    devices.setPrinterDestinations(runtime::printModuleDestinations(
+        runtime::printModulePaths(),
+        runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256}));
     runtime::SystemClock clock;
     runtime::CursesTerminal& term = *terminal;
     runtime::SystemProcess process([&term] { term.restore(); });

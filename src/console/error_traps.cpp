@@ -76,12 +76,15 @@ std::string fittedDevice(const TrapMessage& m, const std::string& device) {
   throw runtime::ProgramEnd(1, runtime::standardReport(error));
 }
 
-// The messages of both traps: shown, then retried or ended.
+// The messages of both traps: shown, then retried or ended. ESC at a message
+// that would retry gives up the report being printed instead, so that a
+// printer that does not come back is not a dead end.
 runtime::TrapAction showAndAct(Program& program, const runtime::RuntimeError& error) {
   const TrapMessage* m = findTrapMessage(error.number);
-  showTrapMessage(program, trapMessageText(error.number, error.device));
-  if (m->retry) return runtime::TrapAction::Retry;
-  endProgram(program, error);
+  const runtime::Key key = showTrapMessage(program, trapMessageText(error.number, error.device));
+  if (!m->retry) endProgram(program, error);
+  if (key == runtime::kEsc && program.rt.traps.cancelAllowed()) return runtime::TrapAction::CancelReport;
+  return runtime::TrapAction::Retry;
 }
 
 }  // namespace
@@ -107,11 +110,12 @@ void drawArrowBar(Program& program, std::string_view text) {
   program.screen().printAt(kStatusRow, 1, bar);
 }
 
-void showTrapMessage(Program& program, const std::string& text) {
+runtime::Key showTrapMessage(Program& program, const std::string& text) {
   saveStatusLine(program, program.state.errorStatusSave);
   drawArrowBar(program, text);
-  program.console().waitKey();
+  const runtime::Key key = program.console().waitKey();
   restoreStatusLine(program, program.state.errorStatusSave);
+  return key;
 }
 
 runtime::TrapAction MainErrorTrap::handle(const runtime::RuntimeError& error) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/errors.h"
+#include "runtime/keys.h"
 #include "state/program.h"
 
 namespace poolsheets {
@@ -20,8 +21,9 @@ std::string_view notSavedText();
 // Row 25 as one reverse bar with "►►►►" + text + "◄◄◄◄" centred in it.
 void drawArrowBar(Program& program, std::string_view text);
 
-// Shows the arrow bar, waits for a key and restores row 25 from errorStatusSave.
-void showTrapMessage(Program& program, const std::string& text);
+// Shows the arrow bar, waits for a key and restores row 25 from
+// errorStatusSave; gives the key.
+runtime::Key showTrapMessage(Program& program, const std::string& text);
 
 // A trap in force for as long as this lives; the trap in force before comes
 // back when it goes, however the scope is left.

@@ -24,6 +24,21 @@ constexpr double kA4HeightPt = 841.89;
 constexpr double kBaselineShare = 0.75;
 // A bigger sequence is no printer command; reading it as one would swallow text.
 constexpr std::size_t kLongestSequence = 256;
+// A PCL value is at most 32767 in size, whatever its digits say; clamped to
+// that, every value converts to any integer type and multiplies with any
+// pitch or spacing without leaving the range of a double.
+constexpr double kLargestPclValue = 32767;
+// Pitches beyond these are no font: the motion index stays between 100
+// characters an inch and one character in ten inches, and the font between
+// the sizes a LaserJet scales to.
+constexpr double kSmallestAdvance = 0.72;
+constexpr double kLargestAdvance = 720;
+constexpr double kSmallestPointSize = 0.25;
+constexpr double kLargestPointSize = 999.75;
+// The size of the reports' print on every printer type.
+constexpr double kNormalPointSize = 12;
+// An Epson form is at most 22 inches long.
+constexpr double kLongestEpsonForm = 22 * 72.0;
 
 double pointsPerInch(double perInch) { return 72.0 / perInch; }
 
@@ -34,8 +49,15 @@ double parseValue(const std::string& text, bool& relative) {
   if (first != last && *first == '+') ++first;
   double value = 0;
   // from_chars ignores the locale, which the program may have set for curses.
-  std::from_chars(first, last, value);
-  return value;
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too large for a double, or too close to 0 for one.
+    const std::string_view digits(first, static_cast<std::size_t>(result.ptr - first));
+    const bool tiny = digits.find_first_of("123456789") > digits.find('.');
+    value = tiny ? 0 : (!digits.empty() && digits[0] == '-' ? -kLargestPclValue : kLargestPclValue);
+  }
+  if (!std::isfinite(value)) value = 0;
+  return std::clamp(value, -kLargestPclValue, kLargestPclValue);
 }
 
 // Epson commands by the number of bytes that follow the command character;
@@ -121,7 +143,13 @@ bool PageRenderer::bold() const {
 
 double PageRenderer::textBottom() const { return topMargin_ + textLength_; }
 
+void PageRenderer::refuse(const std::string& why) {
+  refusal_ = why;
+  throw PageLimitError(refusal_);
+}
+
 void PageRenderer::feed(std::string_view bytes) {
+  if (!refusal_.empty()) throw PageLimitError(refusal_);
   std::size_t at = 0;
   while (at < bytes.size()) {
     if (mode_ == Mode::Text) {
@@ -156,6 +184,7 @@ void PageRenderer::feed(std::string_view bytes) {
 }
 
 void PageRenderer::finish() {
+  if (!refusal_.empty()) throw PageLimitError(refusal_);
   endedInsideSequence_ = mode_ != Mode::Text;
   mode_ = Mode::Text;
   closeRun();
@@ -280,7 +309,7 @@ void PageRenderer::runEpson(std::string_view seq) {
     case 'A': lineSpacing_ = arg(1); return;
     case '+': lineSpacing_ = arg(1) * 72.0 / 360.0; return;
     case 'C': {
-      const double length = arg(1) != 0 ? arg(1) * lineSpacing_ : arg(2) * 72.0;
+      const double length = std::min(arg(1) != 0 ? arg(1) * lineSpacing_ : arg(2) * 72.0, kLongestEpsonForm);
       if (length <= 0) return;
       closeRun();
       if (marked_ || pendingEject_) emitPage();
@@ -389,8 +418,8 @@ void PageRenderer::runPcl(char group, char parameter, double value, bool relativ
   }
   if (group == '(' && parameter == 's') {
     switch (letter) {
-      case 'H': if (value > 0) hmi_ = pointsPerInch(value); return;
-      case 'V': if (value > 0) fontHeight_ = value; return;
+      case 'H': if (value > 0) hmi_ = std::clamp(pointsPerInch(value), kSmallestAdvance, kLargestAdvance); return;
+      case 'V': if (value > 0) fontHeight_ = std::clamp(value, kSmallestPointSize, kLargestPointSize); return;
       case 'B': pclBold_ = value > 0; return;
       default: return;
     }
@@ -433,7 +462,7 @@ void PageRenderer::runPcl(char group, char parameter, double value, bool relativ
   }
   if (group == '&' && parameter == 'k') {
     switch (letter) {
-      case 'H': if (value > 0) hmi_ = value * 72.0 / 120.0; return;
+      case 'H': if (value > 0) hmi_ = std::clamp(value * 72.0 / 120.0, kSmallestAdvance, kLargestAdvance); return;
       case 'S':
         if (value == 0) hmi_ = pointsPerInch(10);
         else if (value == 2) hmi_ = pointsPerInch(16.67);
@@ -459,7 +488,7 @@ void PageRenderer::runPcl(char group, char parameter, double value, bool relativ
   };
   auto moveAcross = [&](double x) {
     closeRun();
-    x_ = std::max(0.0, x);
+    x_ = std::clamp(x, 0.0, page_.widthPt);
   };
   if (group == '&' && parameter == 'a') {
     switch (letter) {
@@ -514,10 +543,19 @@ void PageRenderer::printText(std::string_view text) {
   const std::size_t fit = !(room > 0)                                 ? 0
                           : room >= static_cast<double>(text.size()) ? text.size()
                                                                       : static_cast<std::size_t>(room);
-  const double baseline = lineTop_ + kBaselineShare * lineSpacing_;
+  // A font taller than the paper is drawn as tall as the paper.
+  const double size = std::min(pointSize(), page_.heightPt / (kGlyphAscent + kGlyphDescent));
+  double baseline = lineTop_ + kBaselineShare * lineSpacing_;
   // A line spacing or text length set beyond the paper puts lines below its
   // bottom edge: what would print there is lost, as it is past the right edge.
   const bool onPaper = baseline <= page_.heightPt;
+  // A line that starts at the top edge (a continuous form's first) would have
+  // the tops of its capitals cut off, one whose descenders reach past the
+  // bottom edge their tails: they move onto the paper by that much.
+  // The room above is that of the reports' normal 12-point font at least, so
+  // that smaller print on the same first line keeps its baseline.
+  const double lowest = page_.heightPt - kGlyphDescent * size;
+  baseline = std::clamp(baseline, std::min(kGlyphAscent * std::max(size, kNormalPointSize), lowest), lowest);
   const std::string_view shown = text.substr(0, onPaper ? fit : 0);
   if (!lineCut_ && text.find_first_not_of(' ', shown.size()) != std::string_view::npos) {
     lineCut_ = true;
@@ -525,7 +563,7 @@ void PageRenderer::printText(std::string_view text) {
   }
   const double perInch = 72.0 / step;
   const bool continues = runOpen_ && std::fabs(run_.y - baseline) < kEps && run_.bold == bold() &&
-                         std::fabs(run_.charsPerInch - perInch) < kEps && run_.pointSize == pointSize() &&
+                         std::fabs(run_.charsPerInch - perInch) < kEps && run_.pointSize == size &&
                          std::fabs(run_.x + static_cast<double>(run_.text.size()) * step - kSideMargin - startX) < kEps;
   const std::size_t first = shown.find_first_not_of(' ');
   if (first == std::string_view::npos) {
@@ -549,7 +587,7 @@ void PageRenderer::printText(std::string_view text) {
     }
     reused.assign(shown.substr(first));
     run_ = TextRun{kSideMargin + startX + static_cast<double>(first) * step, baseline, std::move(reused), perInch,
-                   pointSize(), bold()};
+                   size, bold()};
     runOpen_ = true;
   }
   marked_ = true;
@@ -583,6 +621,9 @@ void PageRenderer::formFeed() {
 
 void PageRenderer::emitPage() {
   closeRun();
+  if (pages_ >= kMostPages) {
+    refuse("more than " + std::to_string(kMostPages) + " pages, more than any report of the pool makes");
+  }
   sink_.page(page_);
   for (TextRun& run : page_.runs) spareTexts_.push_back(std::move(run.text));
   page_.runs.clear();
@@ -596,6 +637,10 @@ void PageRenderer::closeRun() {
   const auto end = run_.text.find_last_not_of(' ');
   if (end == std::string::npos) return;
   run_.text.resize(end + 1);
+  if (page_.runs.size() >= kMostRunsPerPage) {
+    refuse("more than " + std::to_string(kMostRunsPerPage) + " pieces of text on page " + std::to_string(pages_ + 1) +
+           ", more than any report of the pool puts on a page");
+  }
   page_.runs.push_back(std::move(run_));
   run_ = TextRun{};
 }

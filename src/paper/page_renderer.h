@@ -8,7 +8,9 @@
 // (plain text with form feeds; escape sequences are skipped by the Epson
 // grammar, the one such printers follow if they follow any).
 
+#include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,28 @@ inline constexpr double kLetterHeightPt = 792.0;
 inline constexpr double kLegalHeightPt = 1008.0;
 inline constexpr double kPaperWidthPt = 612.0;
 
+// The most any report of the pool lays out. The longest is a pick-sheet run
+// of 99 players, 99 copies each, over the 21 weeks of a season, one full page
+// a sheet: 205,821 pages. A page of any report holds a few hundred runs of
+// text. Bytes beyond these are no report (a file of form feeds, one line
+// overprinted millions of times) and are refused, rather than laid out until
+// the disk or the memory runs out.
+inline constexpr int kMostPages = 250000;
+inline constexpr std::size_t kMostRunsPerPage = 10000;
+
+// The glyph box of the face the pages are drawn in (DejaVu Sans Mono), as
+// shares of the point size: from the baseline up, and down. The renderer keeps
+// every box on the paper with them.
+inline constexpr double kGlyphAscent = 1901.0 / 2048.0;
+inline constexpr double kGlyphDescent = 483.0 / 2048.0;
+
+// The bytes lay out beyond kMostPages or kMostRunsPerPage. Once thrown, every
+// later feed() and finish() throws it again; no further page reaches the sink.
+class PageLimitError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // The printer type whose language the bytes speak: 2 when they hold a PCL
 // parameterised command (ESC, one of & ( ) *, a parameter letter or a digit),
 // otherwise 1. For files whose printer type nobody recorded.
@@ -30,7 +54,9 @@ int guessPrinterType(std::string_view bytes);
 
 // Characters printed with one font and pitch, left to right from (x, y).
 // Positions are in points from the page's top-left corner; y is the baseline.
-// The i-th character's left edge is at x + i * 72 / charsPerInch.
+// The i-th character's left edge is at x + i * 72 / charsPerInch. The boxes
+// of the characters (x to the end of the last one, y - kGlyphAscent *
+// pointSize to y + kGlyphDescent * pointSize) lie on the page.
 struct TextRun {
   double x = 0;
   double y = 0;
@@ -58,6 +84,7 @@ class PageRenderer {
   PageRenderer(int printerType, PageSink& sink);
 
   // Any split of the same bytes into calls gives the same pages.
+  // Throws PageLimitError when the bytes go beyond what a report makes.
   void feed(std::string_view bytes);
   // Ends the job: a page with print on it comes out, as the printer ejects
   // it at the end of a job. Further feeds are not expected.
@@ -98,6 +125,7 @@ class PageRenderer {
   double pointSize() const;
   bool bold() const;
   double textBottom() const;
+  void refuse(const std::string& why);
 
   int printerType_;
   PageSink& sink_;
@@ -145,6 +173,7 @@ class PageRenderer {
   std::uint64_t strayControls_ = 0;
   bool sawStrayNul_ = false;
   std::uint64_t bytesFed_ = 0;
+  std::string refusal_;
 };
 
 }  // namespace poolsheets::paper

@@ -12,10 +12,20 @@ class RenderedPdf : public runtime::PdfRendering {
   RenderedPdf(const runtime::PrintJob& job, runtime::ByteSink out)
       : pdf_(std::move(out), job.title), renderer_(printerType(job.printerType), pdf_) {}
 
-  void feed(std::string_view bytes) override { renderer_.feed(bytes); }
+  void feed(std::string_view bytes) override {
+    try {
+      renderer_.feed(bytes);
+    } catch (const PageLimitError& refused) {
+      throw runtime::RenderingRefused(refused.what());
+    }
+  }
 
   void finish() override {
-    renderer_.finish();
+    try {
+      renderer_.finish();
+    } catch (const PageLimitError& refused) {
+      throw runtime::RenderingRefused(refused.what());
+    }
     pdf_.finish();
   }
 

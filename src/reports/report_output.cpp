@@ -24,17 +24,33 @@ ReportOutput::ReportOutput(Program& program) : program_(program) {}
 // A report left by an exception (the program is ending) drops its channel and
 // any unfinished line without closing strings: the trap that ended it must not
 // be entered again.
-ReportOutput::~ReportOutput() = default;
+ReportOutput::~ReportOutput() { endCancelling(); }
+
+void ReportOutput::endCancelling() {
+  if (cancelAllowed_) program_.rt.traps.allowCancel(false);
+  cancelAllowed_ = false;
+}
 
 void ReportOutput::openReport(std::string_view fileName, std::string_view title) {
   const SharedState& state = program_.state;
-  if (state.control(cv::reportToFile) == 0) {
-    destination_ = state.printerString(ps::printerDevice);
-    channel_ = program_.rt.devices.openPrinter(runtime::PrintJob{destination_, std::string(title), state.printerType});
-  } else {
-    destination_ = state.sharedTexts[text::reportDirectory] + std::string(fileName);
-    channel_ = program_.rt.devices.openReportFile(destination_);
+  givenUp_ = GivenUp::No;
+  program_.rt.traps.allowCancel(true);
+  cancelAllowed_ = true;
+  try {
+    if (state.control(cv::reportToFile) == 0) {
+      destination_ = state.printerString(ps::printerDevice);
+      channel_ =
+          program_.rt.devices.openPrinter(runtime::PrintJob{destination_, std::string(title), state.printerType});
+    } else {
+      destination_ = state.sharedTexts[text::reportDirectory] + std::string(fileName);
+      channel_ = program_.rt.devices.openReportFile(destination_);
+    }
+  } catch (const runtime::OutputCancelled&) {
+    // ESC at the printer's message: the report runs on into nothing and ends
+    // at its first cancel check.
+    givenUp_ = GivenUp::Dropping;
   }
+  blockByBlock_ = channel_ && channel_->mayStall();
   pending_.clear();
   pending_.reserve(kBlockSize);
   bulk_ = false;
@@ -112,6 +128,13 @@ void ReportOutput::pageBreak() { writePrinterString(program_.state.printerString
 
 bool ReportOutput::cancelRequested() {
   bulk_ = true;
+  // A printer that takes bytes slowly must not be handed the whole report at
+  // once: the keys would all be looked at before it prints the first line.
+  if (blockByBlock_) sendPending();
+  if (givenUp_ != GivenUp::No) {
+    givenUp_ = GivenUp::Closing;
+    return true;
+  }
   // Keys typed while the report ran wait in the buffer; ESC among them cancels,
   // everything else is swallowed so that it does not reach the next prompt.
   while (auto key = program_.console().pollKey()) {
@@ -121,28 +144,73 @@ bool ReportOutput::cancelRequested() {
 }
 
 void ReportOutput::closeReport(bool withFormFeed) {
+  // A report given up before it reached a cancel check still tries its closing strings.
+  if (givenUp_ == GivenUp::Dropping) givenUp_ = GivenUp::Closing;
   if (withFormFeed) writePrinterString(program_.state.printerString(ps::formFeed));
   writePrinterString(program_.state.printerString(ps::endOfReport));
   close();
 }
 
 void ReportOutput::close() {
-  if (!channel_) return;
-  sendPending();
-  channel_->close();
-  channel_.reset();
+  if (channel_) {
+    sendPending();
+    runtime::ErrorTraps& traps = program_.rt.traps;
+    const bool onlyTry = givenUp_ != GivenUp::No;
+    traps.setQuiet(onlyTry);
+    try {
+      channel_->close();
+    } catch (const runtime::OutputCancelled&) {
+      // Given up at the message, or not taken after a report was given up:
+      // the channel is dropped and nothing goes out twice.
+    } catch (...) {
+      traps.setQuiet(false);
+      throw;
+    }
+    traps.setQuiet(false);
+    channel_.reset();
+    // Keys typed while the printer took the last block and the closing
+    // strings belong to this report, not to the menu it goes back to.
+    if (blockByBlock_) discardTypedKeys();
+  }
+  endCancelling();
+  givenUp_ = GivenUp::No;
+  pending_.clear();
+}
+
+void ReportOutput::discardTypedKeys() {
+  while (program_.console().pollKey()) {
+  }
 }
 
 void ReportOutput::emit(std::string_view bytes) {
+  if (givenUp_ == GivenUp::Dropping) return;
   pending_.append(bytes);
   if (pending_.size() >= kBlockSize) sendPending();
 }
 
 void ReportOutput::sendPending() {
   if (pending_.empty()) return;
-  // A failed write is retried inside the channel until it is taken, so the
-  // block is whole on the destination when this returns.
-  channel_->write(pending_);
+  if (!channel_) {
+    pending_.clear();
+    return;
+  }
+  runtime::ErrorTraps& traps = program_.rt.traps;
+  const bool onlyTry = givenUp_ == GivenUp::Closing;
+  traps.setQuiet(onlyTry);
+  try {
+    // A failed write is retried inside the channel until it is taken, so the
+    // block is whole on the destination when this returns.
+    channel_->write(pending_);
+  } catch (const runtime::OutputCancelled&) {
+    // The rest of this block is dropped: what the printer took stays, and
+    // nothing is sent again.
+    if (!onlyTry) givenUp_ = GivenUp::Dropping;
+  } catch (...) {
+    traps.setQuiet(false);
+    pending_.clear();
+    throw;
+  }
+  traps.setQuiet(false);
   pending_.clear();
 }
 

@@ -14,6 +14,11 @@
 namespace poolsheets {
 
 class ReportOutput {
+  // Where a report given up at a printer message stands: its bytes are
+  // dropped until its next cancel check has said so, and only tried after
+  // that (the form feed and the end strings go out if the printer takes them).
+  enum class GivenUp { No, Dropping, Closing };
+
  public:
   explicit ReportOutput(Program& program);
   ~ReportOutput();
@@ -41,7 +46,7 @@ class ReportOutput {
   void tabTo(int column) {
     if (column_ > column) endLine();
     if (column_ < column) {
-      pending_.append(static_cast<std::size_t>(column - column_), ' ');
+      if (givenUp_ != GivenUp::Dropping) pending_.append(static_cast<std::size_t>(column - column_), ' ');
       column_ = column;
     }
   }
@@ -71,11 +76,15 @@ class ReportOutput {
 
   // formFeed; the report then prints its heading and begins the page's count.
   void pageBreak();
-  // Reads waiting keys without waiting; true when one of them is ESC.
+  // Reads waiting keys without waiting; true when one of them is ESC, or when
+  // the report was given up at a printer message. To a destination that can
+  // stall, the block written since the last check goes out first, so keys
+  // typed while the printer takes it are read here too.
   bool cancelRequested();
   // formFeed when asked, then endOfReport, then close.
   void closeReport(bool withFormFeed);
   // Closes the channel with no closing strings (the pick-sheet run writes its own).
+  // After a report given up at a printer message, what is left is only tried.
   void close();
 
   bool isOpen() const { return channel_ != nullptr; }
@@ -98,6 +107,10 @@ class ReportOutput {
   void emit(std::string_view bytes);
   // Hands the bytes gathered so far to the channel.
   void sendPending();
+  // Throws away the keys typed while the printer was busy.
+  void discardTypedKeys();
+  // The report no longer answers ESC at a printer message.
+  void endCancelling();
 
   Program& program_;
   std::unique_ptr<runtime::OutputChannel> channel_;
@@ -107,6 +120,11 @@ class ReportOutput {
   std::string pending_;
   // Looking for ESC between blocks has begun.
   bool bulk_ = false;
+  // The channel can stall: blocks go out at every cancel check.
+  bool blockByBlock_ = false;
+  GivenUp givenUp_ = GivenUp::No;
+  // This report told the traps that ESC at a printer message may give it up.
+  bool cancelAllowed_ = false;
   int column_ = 1;
   int lineWidth_ = 80;
   std::int32_t linesOnPage_ = 0;

@@ -1,13 +1,17 @@
 #include "runtime/cups_destination.h"
 
 #include "runtime/file_write.h"
+#include "runtime/stop_signal.h"
 
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -17,14 +21,22 @@ namespace poolsheets::runtime {
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct Failure {
   int number;
   std::string message;
 };
 
-// A printer's state as CUPS reports it (printer-state 5).
-constexpr std::string_view kStopped = "5";
 constexpr std::size_t kChunk = 64 * 1024;
+// libcups waits in slices of this length and asks between them whether to
+// go on: the program's own limit and a stop signal are both heard within it.
+constexpr double kWaitSliceSeconds = 0.25;
+constexpr int kConnectSliceMs = 250;
+// A job left half-sent is cancelled even when the limit has run out.
+constexpr std::chrono::seconds kCancelPatience{5};
+// How long output that is only tried waits for the server.
+constexpr std::chrono::seconds kTryPatience{2};
 
 bool hasReason(const std::string& reasons, std::string_view reason) {
   // Reasons come as a comma-separated list, each possibly with -error, -warning or -report.
@@ -39,11 +51,6 @@ bool hasReason(const std::string& reasons, std::string_view reason) {
   return false;
 }
 
-std::string option(const cups_dest_t* dest, const char* name) {
-  const char* value = cupsGetOption(name, dest->num_options, dest->options);
-  return value != nullptr ? value : "";
-}
-
 // The report waits in a file nobody else can see until it is submitted.
 int unnamedTemporaryFile() {
   const char* dir = std::getenv("TMPDIR");
@@ -56,12 +63,62 @@ int unnamedTemporaryFile() {
   return fd;
 }
 
+// A full temporary folder is paper that ran out: the user can make room and
+// go on, as with a full disk under "pdf:".
+int localFailureNumber(int errorCode) {
+  return errorCode == ENOSPC || errorCode == EDQUOT ? error::OutOfPaper : error::DeviceIoError;
+}
+
+// No password prompt may land on the full-screen display: a server that wants
+// one refuses the job instead.
+const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+// Owns a request's answer.
+struct Answer {
+  ipp_t* ipp = nullptr;
+  ~Answer() { ippDelete(ipp); }
+  Answer(ipp_t* answer) : ipp(answer) {}
+  Answer(const Answer&) = delete;
+  Answer& operator=(const Answer&) = delete;
+  explicit operator bool() const { return ipp != nullptr; }
+  ipp_status_t status() const { return ippGetStatusCode(ipp); }
+  bool failed() const { return status() > IPP_STATUS_OK_EVENTS_COMPLETE; }
+  std::string text(const char* name) const {
+    ipp_attribute_t* attr = ippFindAttribute(ipp, name, IPP_TAG_ZERO);
+    const char* value = attr != nullptr ? ippGetString(attr, 0, nullptr) : nullptr;
+    return value != nullptr ? value : "";
+  }
+  std::string texts(const char* name) const {
+    std::string joined;
+    ipp_attribute_t* attr = ippFindAttribute(ipp, name, IPP_TAG_ZERO);
+    for (int i = 0; attr != nullptr && i < ippGetCount(attr); ++i) {
+      const char* value = ippGetString(attr, i, nullptr);
+      if (value == nullptr) continue;
+      if (!joined.empty()) joined += ',';
+      joined += value;
+    }
+    return joined;
+  }
+  int integer(const char* name) const {
+    ipp_attribute_t* attr = ippFindAttribute(ipp, name, IPP_TAG_ZERO);
+    return attr != nullptr ? ippGetInteger(attr, 0) : 0;
+  }
+  bool boolean(const char* name, bool otherwise) const {
+    ipp_attribute_t* attr = ippFindAttribute(ipp, name, IPP_TAG_BOOLEAN);
+    return attr != nullptr ? ippGetBoolean(attr, 0) != 0 : otherwise;
+  }
+};
+
+// Every call to the server goes through requests on one connection of our
+// own, whose waits answer to the program's limit: the library's helpers that
+// look a queue up open connections of their own, which wait a minute each.
 class CupsChannel : public OutputChannel {
  public:
   CupsChannel(ErrorTraps& traps, PrintJob job, std::string queue, bool raw, const PdfRenderer& renderer,
               int timeoutSeconds)
-      : traps_(traps), job_(std::move(job)), queue_(std::move(queue)), raw_(raw), timeout_(timeoutSeconds) {
-    label_ = queue_.empty() ? std::string("the default CUPS destination") : "CUPS queue " + queue_;
+      : traps_(traps), job_(std::move(job)), queue_(std::move(queue)), raw_(raw), timeout_(std::max(timeoutSeconds, 1)) {
+    label_ = std::string(raw_ ? "cups-raw:" : "cups:") + queue_;
+    cupsSetPasswordCB2(noPassword, nullptr);
     // A queue that cannot print is told before the report is laid out, as
     // a printer that is off is told at the first byte.
     while (auto failure = submit(false)) fail(*failure);
@@ -73,50 +130,120 @@ class CupsChannel : public OutputChannel {
     if (fd_ >= 0) ::close(fd_);
   }
 
+  bool mayStall() const override { return raw_; }
+
   void write(std::string_view bytes) override {
     if (raw_) {
       keep(bytes);
     } else {
-      rendering_->feed(bytes);
+      try {
+        rendering_->feed(bytes);
+      } catch (const RenderingRefused& refused) {
+        failRefused(refused);
+      }
     }
   }
 
   void close() override {
     if (closed_) return;
     closed_ = true;
-    if (rendering_) rendering_->finish();
+    // What was given up in the middle leaves a hole in the job: it is not sent.
+    if (broken_) return;
+    try {
+      if (rendering_) rendering_->finish();
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
     while (auto failure = submit(true)) fail(*failure);
     ::close(fd_);
     fd_ = -1;
   }
 
  private:
-  void fail(const Failure& failure) { traps_.raise(RuntimeError{failure.number, job_.deviceName, failure.message}); }
+  void fail(const Failure& failure) {
+    RuntimeError error{failure.number, job_.deviceName, failure.message};
+    unresolved_ = failureCause(error);
+    traps_.raise(error);
+  }
+
+  // "cups:Office: queue stopped"; the default destination is "cups: ...".
+  std::string said(const std::string& reason) const {
+    return label_ + (label_.back() == ':' ? " " : ": ") + reason;
+  }
+
+  // Nothing can be retried: the rendering refuses every later byte as well.
+  [[noreturn]] void failRefused(const RenderingRefused& refused) {
+    for (;;) fail({error::DeviceIoError, said(refused.what())});
+  }
 
   Failure localFailure(int errorCode) const {
-    return {error::DeviceIoError, "the job's temporary file: " + std::string(std::strerror(errorCode))};
+    return {localFailureNumber(errorCode), said("the job's temporary file: " + std::string(std::strerror(errorCode)))};
   }
 
   void keep(std::string_view bytes) {
-    while (const int errorCode = writeFrom(fd_, bytes)) fail(localFailure(errorCode));
+    try {
+      while (const int errorCode = writeFrom(fd_, bytes)) fail(localFailure(errorCode));
+    } catch (...) {
+      broken_ = true;
+      throw;
+    }
   }
 
-  static int onTimeout(http_t*, void* data) {
-    *static_cast<bool*>(data) = true;
-    return 0;  // give up the request
+  // libcups asks between slices of a wait whether to go on.
+  static int goOn(http_t*, void* data) {
+    auto* self = static_cast<CupsChannel*>(data);
+    if (pendingStopSignal() != 0) return 0;
+    if (SteadyClock::now() >= self->deadline_) {
+      self->timedOut_ = true;
+      return 0;
+    }
+    return 1;
   }
 
-  // Why the server did not do what was asked, as a trap number.
-  Failure serverFailure(const std::string& what) const {
+  // A stop signal ends the wait at once; the ending names the fault being retried.
+  void endIfStopped() {
+    try {
+      endIfStopSignalled();
+    } catch (ProgramEnd& end) {
+      if (unresolved_) end.addCause(*unresolved_);
+      throw;
+    }
+  }
+
+  std::chrono::seconds limit() const {
+    const std::chrono::seconds full(timeout_);
+    return traps_.quiet() ? std::min(full, std::chrono::seconds(kTryPatience)) : full;
+  }
+
+  Failure noAnswer() const {
     if (timedOut_) {
-      return {error::DeviceTimeout, label_ + ": no answer from the CUPS server for " + std::to_string(timeout_) + " seconds"};
+      return {error::DeviceTimeout, said("no answer from the CUPS server for " + std::to_string(limit().count()) + " seconds")};
     }
-    const ipp_status_t status = cupsLastError();
     const std::string reason = cupsLastErrorString() != nullptr ? cupsLastErrorString() : "";
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL) {
-      return {error::DeviceFault, label_ + ": the CUPS server is not reachable (" + reason + ")"};
+    if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+      return {error::DeviceFault, said("the CUPS server is not reachable (" + reason + ")")};
     }
-    return {error::DeviceIoError, label_ + ": " + what + " (" + reason + ")"};
+    // Whatever came back was no IPP answer: the server is there but not
+    // answering, which waiting (and a retry) may mend.
+    return {error::DeviceTimeout, said("no usable answer from the CUPS server (" + reason + ")")};
+  }
+
+  // The connection, tried in slices until the limit so a stop signal is heard.
+  http_t* connect() {
+    while (true) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - SteadyClock::now());
+      if (left.count() <= 0) {
+        timedOut_ = true;
+        return nullptr;
+      }
+      const int slice = static_cast<int>(std::min<long long>(left.count(), kConnectSliceMs));
+      const auto started = SteadyClock::now();
+      http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, slice, nullptr);
+      if (http != nullptr) return http;
+      endIfStopped();
+      // Refused at once: nobody listens there.
+      if (SteadyClock::now() - started < std::chrono::milliseconds(slice / 2)) return nullptr;
+    }
   }
 
   // With `send` false only asks whether the queue can print now. Returns
@@ -124,97 +251,162 @@ class CupsChannel : public OutputChannel {
   // submits only a job that it did not take.
   std::optional<Failure> submit(bool send) {
     timedOut_ = false;
-    const int timeoutMs = timeout_ > 0 ? timeout_ * 1000 : 1;
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeoutMs, nullptr);
+    deadline_ = SteadyClock::now() + limit();
+    http_t* http = connect();
     if (http == nullptr) {
-      return Failure{error::DeviceFault, label_ + ": the CUPS server at " + std::string(cupsServer()) + " is not reachable"};
+      if (timedOut_) return noAnswer();
+      return Failure{error::DeviceFault, said("the CUPS server at " + std::string(cupsServer()) + " is not reachable")};
     }
-    httpSetTimeout(http, timeout_ > 0 ? timeout_ : 1, onTimeout, &timedOut_);
-    auto result = submitOn(http, send);
+    httpSetTimeout(http, kWaitSliceSeconds, goOn, this);
+    std::optional<Failure> result;
+    try {
+      result = submitOn(http, send);
+    } catch (...) {
+      httpClose(http);
+      throw;
+    }
     httpClose(http);
+    endIfStopped();
     return result;
   }
 
   std::optional<Failure> submitOn(http_t* http, bool send) {
-    cups_dest_t* dest = cupsGetNamedDest(http, queue_.empty() ? nullptr : queue_.c_str(), nullptr);
-    if (dest == nullptr) {
-      const ipp_status_t status = cupsLastError();
-      if (!timedOut_ && (status == IPP_STATUS_ERROR_NOT_FOUND || status <= IPP_STATUS_OK_EVENTS_COMPLETE)) {
-        return Failure{error::DeviceIoError, queue_.empty() ? "CUPS has no default destination"
-                                                             : "CUPS has no queue named " + queue_};
+    std::string name = queue_;
+    if (name.empty()) {
+      const char* chosen = cupsGetDefault2(http);
+      endIfStopped();
+      if (chosen == nullptr) {
+        if (timedOut_ || cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND) return noAnswer();
+        return Failure{error::DeviceIoError, said("CUPS has no default destination")};
       }
-      return serverFailure("the queue cannot be found");
+      name = chosen;
     }
-    auto result = submitTo(http, dest, send);
-    cupsFreeDests(1, dest);
-    return result;
-  }
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     name.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const kAsked[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs",
+                                         "printer-uri-supported"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr, kAsked);
+    const Answer printer(cupsDoRequest(http, request, "/"));
+    endIfStopped();
+    if (!printer) return noAnswer();
+    if (printer.status() == IPP_STATUS_ERROR_NOT_FOUND) {
+      return Failure{error::DeviceIoError, said("no such queue")};
+    }
+    if (printer.failed()) return refused(printer, "the queue cannot be asked");
 
-  std::optional<Failure> submitTo(http_t* http, cups_dest_t* dest, bool send) {
-    const std::string reasons = option(dest, "printer-state-reasons");
-    if (option(dest, "printer-state") == kStopped || hasReason(reasons, "paused")) {
-      return Failure{error::DeviceFault, label_ + " is stopped"};
+    const std::string reasons = printer.texts("printer-state-reasons");
+    if (printer.integer("printer-state") == IPP_PSTATE_STOPPED || hasReason(reasons, "paused")) {
+      return Failure{error::DeviceFault, said("queue stopped")};
     }
     if (hasReason(reasons, "media-empty") || hasReason(reasons, "media-needed")) {
-      return Failure{error::OutOfPaper, label_ + ": out of paper"};
+      return Failure{error::OutOfPaper, said("out of paper")};
     }
-    if (hasReason(reasons, "offline")) return Failure{error::DeviceFault, label_ + ": the printer is off-line"};
-    if (option(dest, "printer-is-accepting-jobs") == "false") {
-      return Failure{error::DeviceIoError, label_ + " does not accept jobs"};
+    if (hasReason(reasons, "offline")) return Failure{error::DeviceFault, said("the printer is off-line")};
+    if (!printer.boolean("printer-is-accepting-jobs", true)) {
+      return Failure{error::DeviceIoError, said("does not accept jobs")};
     }
     if (!send) return std::nullopt;
-
-    cups_dinfo_t* info = cupsCopyDestInfo(http, dest);
-    auto result = sendJob(http, dest, info);
-    if (info != nullptr) cupsFreeDestInfo(info);
-    return result;
+    const std::string printerUri = printer.text("printer-uri-supported");
+    return sendJob(http, printerUri.empty() ? std::string(uri) : printerUri);
   }
 
-  std::optional<Failure> sendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
-    int jobId = 0;
-    const char* title = job_.title.empty() ? "poolsheets" : job_.title.c_str();
-    if (cupsCreateDestJob(http, dest, info, &jobId, title, 0, nullptr) != IPP_STATUS_OK || jobId <= 0) {
-      return serverFailure("the job was refused");
+  // An answer that says no: a server that is shutting down is not there;
+  // anything else ends with the server's words.
+  Failure refused(const Answer& answer, const std::string& what) const {
+    const std::string reason = ippErrorString(answer.status());
+    if (answer.status() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+      return {error::DeviceFault, said("the CUPS server is not reachable (" + reason + ")")};
     }
-    const char* format = raw_ ? CUPS_FORMAT_RAW : CUPS_FORMAT_PDF;
-    std::optional<Failure> failure;
-    if (cupsStartDestDocument(http, dest, info, jobId, title, format, 0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
-      failure = serverFailure("the job was refused");
-    } else if (auto notSent = sendDocument(http)) {
-      failure = notSent;
-      cupsFinishDestDocument(http, dest, info);
-    } else if (cupsFinishDestDocument(http, dest, info) != IPP_STATUS_OK) {
-      failure = serverFailure("the job was aborted");
+    return {error::DeviceIoError, said(what + " (" + reason + ")")};
+  }
+
+  ipp_t* jobRequest(ipp_op_t operation, const std::string& printerUri) const {
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    return request;
+  }
+
+  std::optional<Failure> sendJob(http_t* http, const std::string& printerUri) {
+    const std::string title = job_.title.empty() ? "poolsheets" : job_.title;
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, printerUri.c_str(), scheme, sizeof scheme, user, sizeof user, host,
+                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK) {
+      std::snprintf(resource, sizeof resource, "/");
     }
+
+    ipp_t* create = jobRequest(IPP_OP_CREATE_JOB, printerUri);
+    ippAddString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+    // The pages are drawn for the whole sheet; the printer's unprintable
+    // margins must shrink them, not cut them.
+    if (!raw_) ippAddString(create, IPP_TAG_JOB, IPP_TAG_KEYWORD, "print-scaling", nullptr, "fit");
+    const Answer created(cupsDoRequest(http, create, resource));
+    endIfStopped();
+    if (!created) return noAnswer();
+    const int jobId = created.integer("job-id");
+    if (created.failed() || jobId <= 0) return refused(created, "the job was refused");
+
+    auto failure = sendDocument(http, printerUri, resource, jobId);
+    endIfStopped();
     // Half a job must not print beside the whole one a retry sends.
-    if (failure) cupsCancelDestJob(http, dest, jobId);
+    if (failure) cancelJob(http, printerUri, resource, jobId);
     return failure;
   }
 
-  std::optional<Failure> sendDocument(http_t* http) {
-    if (::lseek(fd_, 0, SEEK_SET) < 0) return localFailure(errno);
+  std::optional<Failure> sendDocument(http_t* http, const std::string& printerUri, const char* resource, int jobId) {
+    ipp_t* request = jobRequest(IPP_OP_SEND_DOCUMENT, printerUri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+                 raw_ ? CUPS_FORMAT_RAW : CUPS_FORMAT_PDF);
+    ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+    if (::lseek(fd_, 0, SEEK_SET) < 0) {
+      ippDelete(request);
+      return localFailure(errno);
+    }
+    const http_status_t started = cupsSendRequest(http, request, resource, CUPS_LENGTH_VARIABLE);
+    ippDelete(request);
+    if (started != HTTP_STATUS_CONTINUE) return noAnswer();
     std::vector<char> chunk(kChunk);
     while (true) {
       const ssize_t n = ::read(fd_, chunk.data(), chunk.size());
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return localFailure(errno);
-      if (n == 0) return std::nullopt;
+      if (n == 0) break;
       if (cupsWriteRequestData(http, chunk.data(), static_cast<std::size_t>(n)) != HTTP_STATUS_CONTINUE) {
-        return serverFailure("the job could not be sent");
+        return noAnswer();
       }
     }
+    const Answer finished(cupsGetResponse(http, resource));
+    if (!finished) return noAnswer();
+    if (finished.failed()) return refused(finished, "the job was aborted");
+    return std::nullopt;
+  }
+
+  void cancelJob(http_t* http, const std::string& printerUri, const char* resource, int jobId) {
+    if (pendingStopSignal() != 0) return;
+    deadline_ = std::max(deadline_, SteadyClock::now() + kCancelPatience);
+    ipp_t* request = jobRequest(IPP_OP_CANCEL_JOB, printerUri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    const Answer ignored(cupsDoRequest(http, request, resource));
   }
 
   ErrorTraps& traps_;
   PrintJob job_;
   std::string queue_;
-  std::string label_;
+  std::string label_;  // the destination as it was set: "cups:Office"
   bool raw_;
   int timeout_;
+  SteadyClock::time_point deadline_{};
   bool timedOut_ = false;
   bool closed_ = false;
+  bool broken_ = false;
   int fd_ = -1;
   std::unique_ptr<PdfRendering> rendering_;
+  std::optional<std::string> unresolved_;  // the fault being retried, for an ending
 };
 
 }  // namespace

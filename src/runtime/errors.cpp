@@ -91,16 +91,27 @@ std::string standardReport(const RuntimeError& error) {
   return report;
 }
 
+std::string failureCause(const RuntimeError& error) {
+  if (error.systemMessage.empty()) return error.device;
+  if (error.device.empty()) return error.systemMessage;
+  return error.device + (error.device.back() == ':' ? " " : ": ") + error.systemMessage;
+}
+
 void ErrorTraps::raise(const RuntimeError& error) {
+  if (quiet_) throw OutputCancelled{error};
   // A trap that fails while it shows its message would otherwise call itself
   // without end; such a failure ends the program instead.
   if (armed_ == nullptr || inTrap_) throw UnhandledError(error);
   TrapAction action;
-  {
+  try {
     TrapRunning running(inTrap_);
     action = armed_->handle(error);
+  } catch (ProgramEnd& end) {
+    end.addCause(failureCause(error));
+    throw;
   }
   if (action == TrapAction::Retry) return;
+  if (action == TrapAction::CancelReport && cancelAllowed_) throw OutputCancelled{error};
   throw UnhandledError(error);
 }
 

@@ -43,7 +43,16 @@ std::string visibleText(std::string_view text);
 // The standard report: number, meaning, device, the system's message; one line.
 std::string standardReport(const RuntimeError& error);
 
-enum class TrapAction { Retry, NotHandled };
+// Retry the failing output, leave the error unhandled, or give up the report
+// whose output failed (ESC at a printer message while a report prints).
+enum class TrapAction { Retry, NotHandled, CancelReport };
+
+// Thrown out of a failing output when the report it belongs to is given up,
+// or when output that is only tried (a cancelled report's closing strings)
+// is not taken. The report catches it; it is never an ending of the program.
+struct OutputCancelled {
+  RuntimeError error;
+};
 
 class ErrorTrap {
  public:
@@ -57,8 +66,16 @@ class ErrorTrap {
 // never empty for a status other than 0) and exits with the status.
 struct ProgramEnd : std::runtime_error {
   explicit ProgramEnd(int status = 0, const std::string& reason = {}) : std::runtime_error(reason), exitStatus(status) {}
-  std::string reason() const { return what(); }
+  std::string reason() const { return cause.empty() ? what() : std::string(what()) + "; " + cause; }
+  // What the program was held by when it ended (a printer that failed), so
+  // that the line on standard error says more than the signal that ended it.
+  void addCause(const std::string& text) {
+    if (text.empty() || std::string(what()).find(text) != std::string::npos) return;
+    if (cause.find(text) != std::string::npos) return;
+    cause = cause.empty() ? text : cause + "; " + text;
+  }
   int exitStatus;
+  std::string cause;
 };
 
 // An error no trap handled: ends with status 1 and the standard report.
@@ -75,11 +92,30 @@ class ErrorTraps {
   // Sends a failure to the trap in force. Returns when the failing operation is
   // to be retried; throws UnhandledError (or the trap's ProgramEnd) otherwise.
   // A failure raised while the trap itself runs is never handled.
+  // A trap that answers CancelReport makes this throw OutputCancelled; a
+  // ProgramEnd that leaves the trap (a key wait ended by a signal, an error
+  // that ends the program) carries the failure's own reason.
   void raise(const RuntimeError& error);
+
+  // Whether a report is open whose output may be given up at a printer
+  // message; only then does ESC at the message mean "cancel".
+  void allowCancel(bool allowed) { cancelAllowed_ = allowed; }
+  bool cancelAllowed() const { return cancelAllowed_; }
+
+  // While quiet, output is only tried: a failure throws OutputCancelled at
+  // once, without a message and without waiting the printer's full timeout.
+  void setQuiet(bool quiet) { quiet_ = quiet; }
+  bool quiet() const { return quiet_; }
 
  private:
   ErrorTrap* armed_ = nullptr;
   bool inTrap_ = false;
+  bool cancelAllowed_ = false;
+  bool quiet_ = false;
 };
+
+// The failure as the user reads it at the end: the port and the
+// destination's own reason ("LPT1: pdf:/x: No such file or directory").
+std::string failureCause(const RuntimeError& error);
 
 }  // namespace poolsheets::runtime

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,12 @@ constexpr std::size_t kReportBufferSize = 64 * 1024;
 constexpr std::string_view kDevicePrefix = "/dev/";
 // How often a write held up by a full pipe looks whether the spooler is still there.
 constexpr std::chrono::milliseconds kSpoolerCheckInterval{100};
+// How long output that is only tried (a given-up report's closing strings)
+// waits for a printer before it is dropped.
+constexpr std::chrono::seconds kTryPatience{2};
+// The spooler's pipe holds no more than this, so that a report stays close
+// behind a command that takes its bytes slowly (the smallest pipe there is).
+constexpr int kSpoolerPipeSize = 4096;
 
 std::string systemText(int errorCode) { return std::strerror(errorCode); }
 
@@ -151,6 +158,8 @@ class PrinterChannel : public OutputChannel {
     }
   }
 
+  bool mayStall() const override { return !plainFile_; }
+
   void close() override {
     if (closed_) return;
     closed_ = true;
@@ -170,8 +179,24 @@ class PrinterChannel : public OutputChannel {
   }
 
  private:
-  // The trap decides: it returns for a retry, or throws to end the program.
-  void fail(const Failure& failure) { traps_.raise(RuntimeError{failure.number, deviceName_, failure.message}); }
+  // The trap decides: it returns for a retry, or throws to end the program
+  // (or to give up the report). Until the output gets on, an ending says
+  // what the printer was doing.
+  void fail(const Failure& failure) {
+    RuntimeError error{failure.number, deviceName_, failure.message};
+    unresolved_ = failureCause(error);
+    traps_.raise(error);
+  }
+
+  // A stop signal ends the wait; the ending names the fault being retried.
+  void endIfStopped() {
+    try {
+      endIfStopSignalled();
+    } catch (ProgramEnd& end) {
+      if (unresolved_) end.addCause(*unresolved_);
+      throw;
+    }
+  }
 
   void connect() {
     while (true) {
@@ -196,6 +221,8 @@ class PrinterChannel : public OutputChannel {
       return Failure{printerErrorNumber(errorCode), label_ + ": " + systemText(errorCode)};
     }
     fd_ = fd;
+    struct stat info{};
+    plainFile_ = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     return std::nullopt;
   }
 
@@ -259,6 +286,8 @@ class PrinterChannel : public OutputChannel {
       return Failure{error::DeviceIoError, "cannot start " + words.front() + ": " + systemText(execError)};
     }
     ::fcntl(data[1], F_SETFL, ::fcntl(data[1], F_GETFL) | O_NONBLOCK);
+    // Best effort: a system that refuses keeps its usual pipe.
+    ::fcntl(data[1], F_SETPIPE_SZ, kSpoolerPipeSize);
     fd_ = data[1];
     // Our own copy of the reading end: once the command has ended, what is
     // still in the pipe is what it never took.
@@ -272,7 +301,10 @@ class PrinterChannel : public OutputChannel {
     return Failure{error::DeviceIoError, label_ + ": " + systemText(errorCode)};
   }
 
-  std::chrono::milliseconds timeout() const { return std::chrono::seconds(timeout_); }
+  std::chrono::milliseconds timeout() const {
+    const std::chrono::milliseconds full = std::chrono::seconds(timeout_);
+    return traps_.quiet() ? std::min<std::chrono::milliseconds>(full, kTryPatience) : full;
+  }
 
   // Writes from `done` on; returns when everything is taken or with the reason it stopped.
   std::optional<Failure> send(std::string_view bytes, std::size_t& done) {
@@ -282,6 +314,7 @@ class PrinterChannel : public OutputChannel {
       if (n > 0) {
         done += static_cast<std::size_t>(n);
         deadline = SteadyClock::now() + timeout();
+        unresolved_.reset();
         continue;
       }
       const int errorCode = n == 0 ? EAGAIN : errno;
@@ -289,7 +322,7 @@ class PrinterChannel : public OutputChannel {
       if (errorCode == EAGAIN || errorCode == EWOULDBLOCK) {
         // A user who gives up on a jammed printer and closes the terminal is
         // not kept waiting for the printer's timeout.
-        endIfStopSignalled();
+        endIfStopped();
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (left.count() <= 0) {
           return Failure{error::DeviceTimeout,
@@ -363,7 +396,7 @@ class PrinterChannel : public OutputChannel {
     const auto deadline = SteadyClock::now() + timeout();
     while (!spoolerEnded()) {
       if (child_ <= 0) return std::nullopt;
-      endIfStopSignalled();
+      endIfStopped();
       if (SteadyClock::now() >= deadline) {
         return Failure{error::DeviceTimeout, label_ + ": did not finish within " + std::to_string(timeout_) + " seconds"};
       }
@@ -385,7 +418,9 @@ class PrinterChannel : public OutputChannel {
   std::string label_;  // the path, or the spooler's command line
   int timeout_;
   bool isSpooler_ = false;
+  bool plainFile_ = false;  // a file in place of a printer: it never stalls
   bool closed_ = false;
+  std::optional<std::string> unresolved_;  // the fault being retried, for an ending
   int fd_ = -1;
   int spoolerInput_ = -1;
   pid_t child_ = -1;

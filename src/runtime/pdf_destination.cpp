@@ -42,14 +42,13 @@ class PdfFileChannel : public OutputChannel {
  public:
   PdfFileChannel(ErrorTraps& traps, PrintJob job, std::string directory, const PdfRenderer& renderer)
       : traps_(traps), job_(std::move(job)), directory_(std::move(directory)) {
+    label_ = "pdf:" + directory_;
     if (directory_.empty()) directory_ = ".";
-    while (auto errorCode = createTemporary()) fail(*errorCode, directory_);
+    while (auto errorCode = createTemporary()) fail(*errorCode);
     try {
       rendering_ = renderer(job_, [this](std::string_view bytes) { send(bytes); });
     } catch (...) {
-      ::close(fd_);
-      fd_ = -1;
-      ::unlink(temporary_.c_str());
+      discard();
       throw;
     }
   }
@@ -60,29 +59,44 @@ class PdfFileChannel : public OutputChannel {
     // as on paper, if it can be finished without asking anyone.
     quiet_ = true;
     try {
+      if (broken_) throw Abandoned{};
       rendering_->finish();
-      if (::fsync(fd_) != 0) throw Abandoned{};
+      if (::fsync(fd_) != 0 || temporaryGone()) throw Abandoned{};
+      if (publish()) throw Abandoned{};
       ::close(fd_);
       fd_ = -1;
-      if (publish()) throw Abandoned{};
     } catch (...) {
-      if (fd_ >= 0) ::close(fd_);
-      fd_ = -1;
-      ::unlink(temporary_.c_str());
+      discard();
     }
   }
 
-  void write(std::string_view bytes) override { rendering_->feed(bytes); }
+  void write(std::string_view bytes) override {
+    try {
+      rendering_->feed(bytes);
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
+  }
 
   void close() override {
     if (fd_ < 0) return;
-    rendering_->finish();
-    while (::fsync(fd_) != 0) {
-      if (errno != EINTR) fail(errno, temporary_);
+    // A report given up in the middle of a page has a PDF with a hole in it:
+    // nothing of it is published.
+    if (broken_) {
+      discard();
+      return;
     }
+    try {
+      rendering_->finish();
+    } catch (const RenderingRefused& refused) {
+      failRefused(refused);
+    }
+    while (::fsync(fd_) != 0) {
+      if (errno != EINTR) fail(errno);
+    }
+    while (auto errorCode = publish()) fail(*errorCode);
     ::close(fd_);
     fd_ = -1;
-    while (auto errorCode = publish()) fail(*errorCode, directory_);
     // The new name must survive a crash as well as the contents.
     const int dir = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -92,9 +106,33 @@ class PdfFileChannel : public OutputChannel {
   }
 
  private:
-  void fail(int errorCode, const std::string& path) {
+  // Nothing can be retried: the rendering refuses every later byte as well.
+  [[noreturn]] void failRefused(const RenderingRefused& refused) {
+    for (;;) traps_.raise(RuntimeError{error::DeviceIoError, job_.deviceName, label_ + ": " + refused.what()});
+  }
+
+  // The user knows the destination by its setting: "pdf:/srv/pdfs: No space left on device".
+  void fail(int errorCode) {
     if (quiet_) throw Abandoned{};
-    traps_.raise(RuntimeError{failureNumber(errorCode), job_.deviceName, path + ": " + std::strerror(errorCode)});
+    // The half-written file went with its folder (or was removed): no retry
+    // can bring back what was drawn into it.
+    if (temporaryGone()) {
+      traps_.raise(RuntimeError{error::DeviceIoError, job_.deviceName,
+                                label_ + ": the report's unfinished file " + temporary_ + " was removed"});
+      return;
+    }
+    traps_.raise(RuntimeError{failureNumber(errorCode), job_.deviceName, label_ + ": " + std::strerror(errorCode)});
+  }
+
+  bool temporaryGone() const {
+    struct stat st{};
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && st.st_nlink == 0;
+  }
+
+  void discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
   }
 
   std::optional<int> createTemporary() {
@@ -110,13 +148,21 @@ class PdfFileChannel : public OutputChannel {
     return std::nullopt;
   }
 
-  // A retry writes from the first byte the file did not take.
+  // A retry writes from the first byte the file did not take. Bytes that are
+  // given up leave the PDF broken.
   void send(std::string_view bytes) {
-    while (const int errorCode = writeFrom(fd_, bytes)) fail(errorCode, temporary_);
+    try {
+      while (const int errorCode = writeFrom(fd_, bytes)) fail(errorCode);
+    } catch (...) {
+      broken_ = true;
+      throw;
+    }
   }
 
-  // Gives the finished file its name; a name already taken moves on to the next sequence number.
+  // Gives the finished file its name; a name already taken moves on to the
+  // next sequence number. A file that is gone cannot be named.
   std::optional<int> publish() {
+    if (temporaryGone()) return ENOENT;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
@@ -142,10 +188,12 @@ class PdfFileChannel : public OutputChannel {
   ErrorTraps& traps_;
   PrintJob job_;
   std::string directory_;
+  std::string label_;  // "pdf:" and the folder as it was set
   std::string temporary_;
   std::unique_ptr<PdfRendering> rendering_;
   int fd_ = -1;
   bool quiet_ = false;
+  bool broken_ = false;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,14 @@ class PdfRendering {
   virtual void feed(std::string_view bytes) = 0;
   // Ends the document; the sink has every byte when this returns.
   virtual void finish() = 0;
+};
+
+// Thrown by feed() and finish() for bytes that lay out beyond anything a
+// report of the pool makes (more pages, more text on a page); the rendering
+// is then spent. A destination fails it as a device I/O error.
+class RenderingRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 using ByteSink = std::function<void(std::string_view)>;

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 
 #include "runtime/print_module_abi.h"
+#include "runtime/sha256.h"
 
 namespace poolsheets::runtime {
 
@@ -34,7 +36,22 @@ struct Loaded {
   std::string failure;
 };
 
-Loaded load(const std::vector<std::string>& paths) {
+// Why the file is not the module of this build, or nothing.
+std::optional<std::string> notTheBuildsModule(const std::string& path, const PrintModuleDigest& digest) {
+  if (digest.sha256.empty()) return std::nullopt;
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return path + ": " + std::strerror(errno);
+  if (static_cast<std::uint64_t>(st.st_size) != digest.size) {
+    return path + ": " + std::to_string(st.st_size) + " bytes, not the " + std::to_string(digest.size) +
+           " this build made (a damaged or partial copy)";
+  }
+  const auto actual = fileSha256Hex(path);
+  if (!actual) return path + ": cannot be read: " + std::strerror(errno);
+  if (*actual != digest.sha256) return path + ": not the module of this build (its SHA-256 differs)";
+  return std::nullopt;
+}
+
+Loaded load(const std::vector<std::string>& paths, const PrintModuleDigest& digest) {
   if (paths.empty()) return {nullptr, "no place to look for " + std::string(kModuleName)};
   // The first one present is the one meant; when none is, the last place
   // (the install tree) says what is missing.
@@ -45,6 +62,7 @@ Loaded load(const std::vector<std::string>& paths) {
       break;
     }
   }
+  if (auto wrong = notTheBuildsModule(path, digest)) return {nullptr, *wrong};
   // Never closed: the channels it opens run its code until the program ends,
   // and one that was refused costs nothing to keep.
   void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -70,12 +88,12 @@ std::vector<std::string> printModulePaths() {
   return {dir + kModuleName, dir + "../lib/poolsheets/" + kModuleName};
 }
 
-PrinterDestinationOpener printModuleDestinations(std::vector<std::string> paths) {
-  return [paths = std::move(paths), module = static_cast<const PrintModule*>(nullptr)](
+PrinterDestinationOpener printModuleDestinations(std::vector<std::string> paths, PrintModuleDigest digest) {
+  return [paths = std::move(paths), digest = std::move(digest), module = static_cast<const PrintModule*>(nullptr)](
              ErrorTraps& traps, const PrintJob& job, const std::string& destination, const PdfRenderer& renderer,
              int timeoutSeconds) mutable -> std::unique_ptr<OutputChannel> {
     while (!module) {
-      Loaded loaded = load(paths);
+      Loaded loaded = load(paths, digest);
       module = loaded.module;
       if (!module) {
         traps.raise(RuntimeError{error::DeviceIoError, job.deviceName,

@@ -148,6 +148,45 @@ TEST(MainErrorTrap, LeavesErrorsItDoesNotKnowToTheStandardReport) {
   EXPECT_EQ(trapMessageText(53, "C:"), "");
 }
 
+// ESC at a message that would retry gives up the report being printed,
+// in both traps; only while a report is open, and never at a message that
+// ends the program.
+TEST(ErrorTraps, EscAtAPrinterMessageGivesUpTheReport) {
+  struct Case {
+    int number;
+    bool reportOpen;
+    std::string key;
+    std::string outcome;  // "retry", "cancel" or "end"
+  };
+  const Case cases[] = {
+      {25, true, "\x1b", "cancel"}, {24, true, "\x1b", "cancel"}, {27, true, "\x1b", "cancel"},
+      {25, true, "x", "retry"},      {25, false, "\x1b", "retry"}, {57, true, "\x1b", "end"},
+  };
+  for (const bool printingTrap : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.number) + " key " + runtime::visibleText(c.key) + (printingTrap ? " printing" : " main"));
+      Harness h;
+      MainErrorTrap mainTrap(h.program);
+      PrintingErrorTrap sheetTrap(h.program);
+      h.traps.arm(printingTrap ? static_cast<runtime::ErrorTrap*>(&sheetTrap) : &mainTrap);
+      h.traps.allowCancel(c.reportOpen);
+      h.type(c.key);
+      std::string outcome;
+      try {
+        h.traps.raise({c.number, "LPT1:", "/dev/usb/lp0: No such device"});
+        outcome = "retry";
+      } catch (const runtime::OutputCancelled& cancelled) {
+        outcome = "cancel";
+        EXPECT_EQ(cancelled.error.number, c.number);
+      } catch (const runtime::ProgramEnd&) {
+        outcome = "end";
+      }
+      EXPECT_EQ(outcome, c.outcome);
+      EXPECT_EQ(h.terminal.keysLeft(), 0u);
+    }
+  }
+}
+
 // Centring: (80 - length) / 2, a half going to the even neighbour; the bar
 // always covers the whole row and never scrolls the screen.
 TEST(ShowTrapMessage, CentresTheMessageOnTheRow) {

@@ -31,6 +31,14 @@ next_name() {
 
 leftovers() { find "$dir" -maxdepth 1 -name 'pool.state.tmp-*' | wc -l; }
 
+# Every player in the file counts, not only the confirmed ones: a player whose
+# last name was stored just before a kill holds a number as well.
+players_in_file() {
+  local count
+  count=$("$E2E_BIN/poolstate" show "$state" | sed -n 's/^Players (\([0-9]*\) active).*/\1/p')
+  echo "${count:-0}"
+}
+
 check_state() {
   local what=$1 shown name
   shown=$("$E2E_BIN/poolstate" show "$state") || e2e_fail "$what: the state file does not parse"
@@ -48,8 +56,9 @@ key() {
 }
 
 for ((k = 1; k <= kills; k++)); do
-  # Room for more players: start again from a fresh file now and then.
-  if [ ${#confirmed[@]} -ge 90 ]; then
+  # Room for more players: start again from a fresh file now and then. A
+  # round adds at most three players, and the numbers run out at 99.
+  if [ "$(players_in_file)" -ge 90 ]; then
     e2e_new_state "$state" --force
     confirmed=()
   fi

@@ -23,12 +23,7 @@ print_player_list() {
   e2e_wait "Print Player Pick Sheets"
   e2e_keys Escape
   e2e_wait "[exit 0]"
-  if declare -F e2e_stop >/dev/null; then
-    e2e_stop
-  else
-    tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
-    sleep 0.2
-  fi
+  e2e_stop
 }
 
 e2e_start "$E2E_BIN/poolsheets" "$F"

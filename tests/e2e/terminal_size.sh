@@ -7,11 +7,11 @@ e2e_new_state "$state"
 
 e2e_start "$E2E_BIN/poolsheets" "$state"
 e2e_wait "MAINTAIN PLAYER RECORDS & LISTS"
-tmux -L "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 70 -y 20
+e2e_tmux resize-window -t "$E2E_SESSION" -x 70 -y 20
 e2e_wait "Please enlarge the terminal to 80 x 25"
 e2e_wait_gone "MAINTAIN PLAYER RECORDS & LISTS"
 
-tmux -L "$E2E_SOCKET" resize-window -t "$E2E_SESSION" -x 100 -y 30
+e2e_tmux resize-window -t "$E2E_SESSION" -x 100 -y 30
 e2e_wait "MAINTAIN PLAYER RECORDS & LISTS"
 e2e_wait_gone "Please enlarge"
 e2e_wait "F7=Set Print Options"

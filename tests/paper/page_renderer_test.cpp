@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ using namespace std::string_literals;
 
 constexpr double kLeft = 18;      // quarter-inch margin
 constexpr double kPica = 7.2;     // 10 characters an inch
-constexpr double kTop1 = 9;       // first baseline of a continuous form at 6 lines an inch
+// The first line of a continuous form is at the top edge: its baseline moves
+// down until its capitals' box is on the paper. The lines below keep theirs.
+constexpr double kTop1 = 12 * kGlyphAscent;
+constexpr double kLine2 = 9 + 12;
 constexpr double kTop2 = 36 + 9;  // a LaserJet's, half an inch down
 constexpr double kCondensedCpi = 120.0 / 7.0;
 
@@ -60,9 +64,15 @@ void expectSameRuns(const std::vector<TextRun>& want, const std::vector<TextRun>
   }
 }
 
+std::string numberedLines(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "L" + std::to_string(i) + "\r\n";
+  return text;
+}
+
 TEST(PageRenderer, LaysOutTheTableOfByteStrings) {
   const std::vector<Case> cases = {
-      {"text and line ends", 1, "AB\r\n  CD  \r\n", {{run(kLeft, kTop1, "AB"), run(kLeft + 2 * kPica, kTop1 + 12, "CD")}}},
+      {"text and line ends", 1, "AB\r\n  CD  \r\n", {{run(kLeft, kTop1, "AB"), run(kLeft + 2 * kPica, kLine2, "CD")}}},
       {"inner blanks stay in the run", 3, "A  B", {{run(kLeft, kTop1, "A  B")}}},
       {"carriage return alone overprints", 1, "AB\rC", {{run(kLeft, kTop1, "AB"), run(kLeft, kTop1, "C")}}},
       {"Epson bold, condensed and back",
@@ -74,7 +84,7 @@ TEST(PageRenderer, LaysOutTheTableOfByteStrings) {
        1,
        ESC "M\x0f" "ab" ESC "P\x12" "c",
        {{run(kLeft, kTop1, "ab", 20, 10), run(kLeft + 2 * 3.6, kTop1, "c")}}},
-      {"Epson 1/8 inch lines", 1, ESC "0A\r\nB", {{run(kLeft, 6.75, "A"), run(kLeft, 6.75 + 9, "B")}}},
+      {"Epson 1/8 inch lines", 1, ESC "0A\r\nB", {{run(kLeft, kTop1, "A"), run(kLeft, 6.75 + 9, "B")}}},
       {"Epson reset ends bold", 1, ESC "EA" ESC "@B", {{run(kLeft, kTop1, "A", 10, 12, true), run(kLeft + kPica, kTop1, "B")}}},
       {"Epson sequences of known length are skipped whole",
        1,
@@ -112,12 +122,6 @@ TEST(PageRenderer, LaysOutTheTableOfByteStrings) {
     ASSERT_EQ(c.pages.size(), pages.size()) << context;
     for (std::size_t p = 0; p < pages.size(); ++p) expectSameRuns(c.pages[p], pages[p].runs, context);
   }
-}
-
-std::string numberedLines(int count) {
-  std::string text;
-  for (int i = 1; i <= count; ++i) text += "L" + std::to_string(i) + "\r\n";
-  return text;
 }
 
 TEST(PageRenderer, PutsAsManyLinesOnAPageAsThePaperTakes) {
@@ -174,27 +178,118 @@ TEST(PageRenderer, CutsTextPastTheRightEdgeAndCountsTheLines) {
   EXPECT_EQ(3, renderer.cutLines());                // x, w, and not the trailing blanks of y
 }
 
-// Settings no report sends, but a captured file may hold: nothing lands off
-// the paper and nothing overflows, whatever the numbers.
-TEST(PageRenderer, KeepsEverythingOnThePaperWhateverTheSettings) {
+// Every character's box (its column, and the font's ascent and descent about
+// the baseline) lies on the paper: the alignment test line at the top of a
+// continuous form, the last line of a full page, and settings no report sends
+// but a captured file may hold.
+TEST(PageRenderer, KeepsEveryCharacterBoxOnThePaper) {
   struct Extreme {
     const char* name;
+    int printerType;
     std::string bytes;
   };
+  const std::string xs(79, 'X');
   const Extreme cases[] = {
-      {"line spacing far beyond the page", ESC "&l99999999C" "below\r\n"},
-      {"text length far beyond the page", ESC "&l9999F" + std::string(200, 'x') + "\r\n"},
-      {"a hairline motion index", ESC "&k0.0000000001H" "squeezed\r\n"},
+      {"Epson test line at the top edge", 1, ESC "@ " + xs + "\r\n\x0c"},
+      {"other printer's 66 lines", 3, numberedLines(66)},
+      {"Epson 1/8 inch lines", 1, ESC "0" + numberedLines(88)},
+      {"Epson form of one 7/72 inch line", 1, ESC "1" ESC "C\x01" + xs + "\r\n"},
+      {"Epson form longer than 22 inches", 1, ESC "A\xff" ESC "C\x7f" + numberedLines(3)},
+      {"LaserJet row 0, no top margin", 2, ESC "&l0E" ESC "&a0R" + xs + "\r\n"},
+      {"LaserJet font taller than the page", 2, ESC "(s999V" "big\r\n" ESC "(s99999999999999999999V" "bigger"},
+      {"LaserJet position far below the page", 2, ESC "*p9999999999Y" "low" ESC "&a+99999R" "lower"},
+      {"LaserJet position far right", 2, ESC "&a99999999999C" "right" ESC "*p-99999999999999999999X" "left"},
+      {"line spacing far beyond the page", 2, ESC "&l99999999C" "below\r\n"},
+      {"text length far beyond the page", 2, ESC "&l9999F" + std::string(200, 'x') + "\r\n"},
+      {"a hairline motion index", 2, ESC "&k0.0000000001H" "squeezed\r\n" ESC "(s0.00000001H" "wide"},
   };
   for (const Extreme& c : cases) {
     testing::PageCollector pages;
-    PageRenderer renderer(2, pages);
+    PageRenderer renderer(c.printerType, pages);
     renderer.feed(c.bytes);
     renderer.finish();
-    for (const Page& page : pages.pages)
-      for (const TextRun& r : page.runs)
-        EXPECT_TRUE(r.x >= 0 && r.x <= page.widthPt && r.y >= 0 && r.y <= page.heightPt)
-            << c.name << ": run at " << r.x << ", " << r.y;
+    ASSERT_FALSE(pages.pages.empty()) << c.name;
+    for (const Page& page : pages.pages) {
+      for (const TextRun& r : page.runs) {
+        const double right = r.x + static_cast<double>(r.text.size()) * 72 / r.charsPerInch;
+        EXPECT_TRUE(r.x >= 0 && right <= page.widthPt + 0.01) << c.name << ": run from " << r.x << " to " << right;
+        EXPECT_GE(r.y - kGlyphAscent * r.pointSize, -0.01) << c.name << ": '" << r.text << "' at " << r.y;
+        EXPECT_LE(r.y + kGlyphDescent * r.pointSize, page.heightPt + 0.01) << c.name << ": '" << r.text << "' at " << r.y;
+      }
+    }
+  }
+  // Only the line at the top edge moves; the last of 66 keeps its place.
+  const auto full = renderPages(3, numberedLines(66));
+  ASSERT_EQ(66u, full.at(0).runs.size());
+  EXPECT_NEAR(kTop1, full[0].runs[0].y, 0.01);
+  EXPECT_NEAR(kLine2, full[0].runs[1].y, 0.01);
+  EXPECT_NEAR(65 * 12 + 9, full[0].runs[65].y, 0.01);
+}
+
+// Numbers beyond the range of PCL's values (32767) are read as that bound:
+// the raster and transparent data that follow are that long, not endless.
+TEST(PageRenderer, ReadsPclValuesBeyondTheirRangeAsTheirBound) {
+  const std::string data(32767, 'x');
+  const auto raster = renderPages(2, "A" ESC "*b99999999999999999999W" + data + "B");
+  ASSERT_EQ(1u, raster.size());
+  ASSERT_EQ(1u, raster[0].runs.size());
+  EXPECT_EQ("AB", raster[0].runs[0].text);
+
+  const auto transparent = renderPages(2, ESC "&p99999999999999999999X" + data + "\x0c" "B");
+  ASSERT_EQ(2u, transparent.size());
+  EXPECT_EQ(std::string(80, 'x'), transparent[0].runs.at(0).text);
+  EXPECT_EQ("B", transparent[1].runs.at(0).text);
+
+  // A value too small for a double is 0, not the bound: no data follows.
+  const auto tiny = renderPages(2, "A" ESC "*b0." + std::string(200, '0') + "1WB");
+  EXPECT_EQ("AB", tiny.at(0).runs.at(0).text);
+}
+
+struct PageCounter : PageSink {
+  int pages = 0;
+  std::size_t mostRuns = 0;
+  void page(const Page& page) override {
+    ++pages;
+    mostRuns = std::max(mostRuns, page.runs.size());
+  }
+};
+
+// A file of form feeds, or one line overprinted over and over, is no report:
+// the renderer refuses it at the bound instead of laying it out.
+TEST(PageRenderer, RefusesMorePagesOrMoreTextOnAPageThanAReportMakes) {
+  struct Flood {
+    const char* name;
+    std::string bytes;
+    bool refused;
+  };
+  std::string overprinted;
+  for (std::size_t i = 0; i <= kMostRunsPerPage; ++i) overprinted += "A\r";
+  const std::vector<Flood> floods = {
+      {"as many pages as the bound", std::string(kMostPages, '\x0c'), false},
+      {"one page more", std::string(kMostPages + 1, '\x0c'), true},
+      {"a line overprinted as many times as the bound", overprinted.substr(2), false},
+      {"once more", overprinted, true},
+      {"blank lines a page long, over and over", std::string(66 * (kMostPages + 2), '\n'), true},
+  };
+  for (const Flood& f : floods) {
+    PageCounter sink;
+    PageRenderer renderer(1, sink);
+    bool refused = false;
+    try {
+      renderer.feed(f.bytes);
+      renderer.finish();
+    } catch (const PageLimitError& error) {
+      refused = true;
+      EXPECT_NE(std::string::npos, std::string(error.what()).find("more than")) << error.what();
+      // Spent: later bytes are refused too, and no page comes out.
+      const int pages = sink.pages;
+      EXPECT_THROW(renderer.feed("B\x0c"), PageLimitError) << f.name;
+      EXPECT_THROW(renderer.finish(), PageLimitError) << f.name;
+      EXPECT_EQ(pages, sink.pages) << f.name;
+    }
+    EXPECT_EQ(f.refused, refused) << f.name;
+    EXPECT_LE(sink.pages, kMostPages) << f.name;
+    EXPECT_LE(sink.mostRuns, kMostRunsPerPage) << f.name;
   }
 }
 

@@ -8,12 +8,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "paper/paper_support.h"
+#include "paper/pdf_rendering.h"
+#include "runtime/errors.h"
+#include "runtime/output.h"
+#include "runtime/print_destinations.h"
 
 namespace poolsheets::paper {
 namespace {
@@ -189,6 +195,97 @@ TEST(PdfPages, AnEmptyJobIsOneBlankPageAndASinkFailureComesBack) {
         failing.finish();
       },
       DiskFull);
+}
+
+// pdftotext's word boxes reach from the font's ascent above the baseline to
+// its descent below: the box of every word is on the page, the alignment test
+// line at the top edge of a continuous form included, and the lines below it
+// keep their places.
+TEST(PdfPages, NoWordBoxLeavesThePage) {
+  struct Sheet {
+    const char* name;
+    int printerType;
+    std::string bytes;
+  };
+  std::string lines;
+  for (int i = 2; i <= 66; ++i) lines += "Line" + std::to_string(i) + "\r\n";
+  const std::string testLine = std::string(79, 'X') + "\r\n";
+  const std::vector<Sheet> sheets = {
+      {"Epson test line and a full page", 1, "\x1b@ " + testLine + lines},
+      {"other printer", 3, testLine + lines},
+      {"LaserJet at row 0 without a top margin", 2, "\x1b" "E" "\x1b&l0E" "\x1b&a0R" + testLine},
+  };
+  ScratchDir dir;
+  const std::regex word(R"re(<word xMin="(-?[0-9.]+)" yMin="(-?[0-9.]+)" xMax="(-?[0-9.]+)" yMax="(-?[0-9.]+)">([^<]*)</word>)re");
+  for (const Sheet& sheet : sheets) {
+    const Document doc{sheet.name, sheet.printerType, sheet.bytes, 792, 66};
+    const std::string pdf = renderPdf(doc, dir.path + "/sheet.pdf");
+    const CommandResult boxes = runCommand("pdftotext -bbox " + quote(pdf) + " -");
+    ASSERT_EQ(0, boxes.status) << boxes.err;
+    std::map<std::string, double> tops;
+    int words = 0;
+    for (auto it = std::sregex_iterator(boxes.out.begin(), boxes.out.end(), word); it != std::sregex_iterator(); ++it) {
+      ++words;
+      const std::string text = (*it)[5];
+      EXPECT_GE(std::stod((*it)[1]), 0) << sheet.name << ": " << text;
+      EXPECT_GE(std::stod((*it)[2]), 0) << sheet.name << ": " << text;
+      EXPECT_LE(std::stod((*it)[3]), 612) << sheet.name << ": " << text;
+      EXPECT_LE(std::stod((*it)[4]), 792) << sheet.name << ": " << text;
+      tops[text] = std::stod((*it)[2]);
+    }
+    EXPECT_GE(words, 1) << sheet.name;
+    if (sheet.printerType != 2) {
+      EXPECT_EQ(66, words) << sheet.name;
+      // Line n's baseline is 12n - 3 points down, its box 0.928 em above that.
+      EXPECT_NEAR(21 - 12 * kGlyphAscent, tops["Line2"], 0.01) << sheet.name;
+      EXPECT_NEAR(789 - 12 * kGlyphAscent, tops["Line66"], 0.01) << sheet.name;
+    }
+  }
+}
+
+// A report beyond what the renderer lays out fails as a device I/O error of
+// its printer, and leaves no PDF, whole or half, in the folder.
+TEST(PdfDestination, AReportBeyondTheRenderersLimitsIsADeviceIoError) {
+  std::string overprinted;
+  for (std::size_t i = 0; i <= kMostRunsPerPage; ++i) overprinted += "A\r";
+
+  auto rendering = makePdfRendering({"LPT1:", "Flood", 1}, [](std::string_view) {});
+  EXPECT_THROW(rendering->feed(overprinted), runtime::RenderingRefused);
+
+  struct EndingTrap : runtime::ErrorTrap {
+    std::vector<runtime::RuntimeError> errors;
+    runtime::TrapAction handle(const runtime::RuntimeError& error) override {
+      errors.push_back(error);
+      throw runtime::ProgramEnd(1, "ended");
+    }
+  };
+  ScratchDir dir;
+  const char* old = std::getenv("POOL_LPT1");
+  const std::string saved = old != nullptr ? old : "";
+  ::setenv("POOL_LPT1", ("pdf:" + dir.path).c_str(), 1);
+  runtime::ErrorTraps traps;
+  EndingTrap trap;
+  traps.arm(&trap);
+  runtime::SystemOutputDevices devices(traps);
+  devices.setPrinterDestinations(runtime::openPrinterDestination);
+  devices.setPdfRenderer(makePdfRendering);
+  EXPECT_THROW(
+      {
+        auto channel = devices.openPrinter(runtime::PrintJob{"LPT1:", "Flood", 1});
+        channel->write(overprinted);
+        channel->close();
+      },
+      runtime::ProgramEnd);
+  if (old != nullptr) {
+    ::setenv("POOL_LPT1", saved.c_str(), 1);
+  } else {
+    ::unsetenv("POOL_LPT1");
+  }
+  ASSERT_EQ(1u, trap.errors.size());
+  EXPECT_EQ(runtime::error::DeviceIoError, trap.errors[0].number);
+  EXPECT_EQ("LPT1:", trap.errors[0].device);
+  EXPECT_NE(std::string::npos, trap.errors[0].systemMessage.find("more than 10000")) << trap.errors[0].systemMessage;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path));
 }
 
 TEST(PngPages, DrawsEachPageAtTheAskedResolution) {

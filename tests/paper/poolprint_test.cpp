@@ -63,14 +63,83 @@ TEST(Poolprint, WritesThePdfOfAReportFileInTheLanguageItSpeaks) {
   EXPECT_EQ(std::vector<std::string>{"list.pdf"}, entries(dir.path));
 }
 
-TEST(Poolprint, WritesPngPagesIntoAFolder) {
+// A folder used before keeps only the new run's pages: the earlier run's
+// pages go once the new ones are complete, other files stay, and a run that
+// fails leaves the folder as it was.
+TEST(Poolprint, WritesPngPagesIntoAFolderInPlaceOfAnEarlierRunsPages) {
   ScratchDir dir;
   const std::string input = dir.path + "/sheets.rpt";
   writeFile(input, pickSheetRun(fixture("picksheets/fixtures/layout1_player_copies.txt"), 1));
-  const CommandResult result = poolprint("png " + quote(input) + " -o " + quote(dir.path + "/pages") + " --dpi 30");
-  ASSERT_EQ(0, result.status) << result.err;
-  EXPECT_EQ((std::vector<std::string>{"page-0001.png", "page-0002.png"}), entries(dir.path + "/pages"));
-  EXPECT_EQ("\x89PNG", readFile(dir.path + "/pages/page-0001.png").substr(0, 4));
+  const std::string pages = dir.path + "/pages";
+  const CommandResult first = poolprint("png " + quote(input) + " -o " + quote(pages) + " --dpi 30");
+  ASSERT_EQ(0, first.status) << first.err;
+  EXPECT_EQ(pages + ": 2 pages\n", first.out);
+  EXPECT_EQ((std::vector<std::string>{"page-0001.png", "page-0002.png"}), entries(pages));
+  EXPECT_EQ("\x89PNG", readFile(pages + "/page-0001.png").substr(0, 4));
+
+  writeFile(pages + "/page-0003.png", "an earlier run's third page");
+  writeFile(pages + "/notes.txt", "kept");
+  writeFile(dir.path + "/one.rpt", "ONE PAGE\r\n");
+  writeFile(dir.path + "/nul.rpt", std::string("LINE\r\n\0", 7));
+  const CommandResult refused = poolprint("png " + quote(dir.path + "/nul.rpt") + " -o " + quote(pages) + " --dpi 30");
+  EXPECT_EQ(2, refused.status);
+  EXPECT_EQ((std::vector<std::string>{"notes.txt", "page-0001.png", "page-0002.png", "page-0003.png"}), entries(pages));
+
+  const CommandResult second = poolprint("png " + quote(dir.path + "/one.rpt") + " -o " + quote(pages) + " --dpi 30");
+  ASSERT_EQ(0, second.status) << second.err;
+  EXPECT_EQ(pages + ": 1 page (3 pages of an earlier run removed)\n", second.out);
+  EXPECT_EQ((std::vector<std::string>{"notes.txt", "page-0001.png"}), entries(pages));
+  EXPECT_EQ("kept", readFile(pages + "/notes.txt"));
+  EXPECT_EQ("\x89PNG", readFile(pages + "/page-0001.png").substr(0, 4));
+
+  // A missing folder that a failed run made is taken away again.
+  poolprint("png " + quote(dir.path + "/nul.rpt") + " -o " + quote(dir.path + "/new"));
+  EXPECT_FALSE(fs::exists(dir.path + "/new"));
+}
+
+// The output replaces a regular file only: a link, a FIFO (as a device node
+// would be) or a page name in the folder that is no file is refused and left
+// as it was.
+TEST(Poolprint, ReplacesOnlyARegularFile) {
+  ScratchDir dir;
+  const std::string input = dir.path + "/list.rpt";
+  writeFile(input, "LIST\r\n");
+  writeFile(dir.path + "/elsewhere.pdf", "someone else's file");
+  fs::create_symlink(dir.path + "/elsewhere.pdf", dir.path + "/link.pdf");
+  ASSERT_EQ(0, ::mkfifo((dir.path + "/fifo.pdf").c_str(), 0600));
+  fs::create_directory(dir.path + "/pages");
+  fs::create_symlink(dir.path + "/elsewhere.pdf", dir.path + "/pages/page-0001.png");
+  for (const std::string& out : {dir.path + "/link.pdf", dir.path + "/fifo.pdf"}) {
+    const CommandResult result = poolprint("pdf " + quote(input) + " -o " + quote(out));
+    EXPECT_EQ(2, result.status) << out;
+    EXPECT_TRUE(oneLine(result.err)) << result.err;
+    EXPECT_NE(std::string::npos, result.err.find("not a regular file")) << result.err;
+  }
+  const CommandResult png = poolprint("png " + quote(input) + " -o " + quote(dir.path + "/pages"));
+  EXPECT_EQ(2, png.status);
+  EXPECT_NE(std::string::npos, png.err.find("page-0001.png: is not a regular file")) << png.err;
+
+  EXPECT_TRUE(fs::is_symlink(dir.path + "/link.pdf"));
+  EXPECT_TRUE(fs::is_fifo(dir.path + "/fifo.pdf"));
+  EXPECT_TRUE(fs::is_symlink(dir.path + "/pages/page-0001.png"));
+  EXPECT_EQ(std::vector<std::string>{"page-0001.png"}, entries(dir.path + "/pages"));
+  EXPECT_EQ("someone else's file", readFile(dir.path + "/elsewhere.pdf"));
+  EXPECT_EQ((std::vector<std::string>{"elsewhere.pdf", "fifo.pdf", "link.pdf", "list.rpt", "pages"}), entries(dir.path));
+}
+
+// The input is read once, so a pipe gives the same pages as the file.
+TEST(Poolprint, ReadsTheInputFromAPipe) {
+  ScratchDir dir;
+  const std::string input = std::string(TESTS_DIR) + "/reports/fixtures/list_laserjet_legal.txt";
+  ASSERT_EQ(0, poolprint("pdf " + quote(input) + " -o " + quote(dir.path + "/file.pdf")).status);
+  const CommandResult piped =
+      runCommand("cat " + quote(input) + " | " + quote(kPoolprint) + " pdf /dev/stdin -o " + quote(dir.path + "/pipe.pdf"));
+  ASSERT_EQ(0, piped.status) << piped.err;
+  EXPECT_EQ(dir.path + "/pipe.pdf: 1 page\n", piped.out);
+  const std::string fromFile = runCommand("pdftotext -layout " + quote(dir.path + "/file.pdf") + " -").out;
+  EXPECT_NE(std::string::npos, fromFile.find("PLAYER COUNT")) << fromFile;
+  EXPECT_EQ(fromFile, runCommand("pdftotext -layout " + quote(dir.path + "/pipe.pdf") + " -").out);
+  EXPECT_NE(std::string::npos, runCommand("pdfinfo " + quote(dir.path + "/pipe.pdf")).out.find("612 x 1008 pts"));
 }
 
 TEST(Poolprint, RefusesBadInputWithOneLineAndLeavesTheOutputAlone) {
@@ -85,6 +154,9 @@ TEST(Poolprint, RefusesBadInputWithOneLineAndLeavesTheOutputAlone) {
   writeFile(dir.path + "/noise.rpt", noise);
   writeFile(dir.path + "/bad\x1bname.rpt", "A\r\n");
   writeFile(dir.path + "/empty.rpt", "");
+  std::string overprinted;
+  for (std::size_t i = 0; i <= kMostRunsPerPage; ++i) overprinted += "A\r";
+  writeFile(dir.path + "/overprinted.rpt", overprinted);
   struct Refusal {
     std::string arguments;
     int status;
@@ -98,6 +170,7 @@ TEST(Poolprint, RefusesBadInputWithOneLineAndLeavesTheOutputAlone) {
       {"pdf " + quote(dir.path + "/truncated-epson.rpt") + " -o " + quote(out) + " --printer-type 1", 2, "cut short"},
       {"pdf " + quote(dir.path + "/nul.rpt") + " -o " + quote(out), 2, "NUL bytes"},
       {"pdf " + quote(dir.path + "/noise.rpt") + " -o " + quote(out), 2, "control codes"},
+      {"pdf " + quote(dir.path + "/overprinted.rpt") + " -o " + quote(out), 2, "more than 10000 pieces of text on page 1"},
       {"png " + quote(dir.path + "/nul.rpt") + " -o " + quote(dir.path + "/pages"), 2, "NUL bytes"},
       {"pdf " + quote(dir.path + "/bad\x1bname.rpt") + " -o " + quote(dir.path + "/missing/x.pdf"), 1,
        "missing/x.pdf: cannot write"},
@@ -115,8 +188,8 @@ TEST(Poolprint, RefusesBadInputWithOneLineAndLeavesTheOutputAlone) {
     EXPECT_EQ("the PDF of last week", readFile(out)) << r.arguments;
   }
   // No temporary file stays behind, no page folder was made.
-  EXPECT_EQ((std::vector<std::string>{"bad\x1bname.rpt", "empty.rpt", "noise.rpt", "nul.rpt", "out.pdf", "truncated-epson.rpt",
-                                      "truncated.rpt"}),
+  EXPECT_EQ((std::vector<std::string>{"bad\x1bname.rpt", "empty.rpt", "noise.rpt", "nul.rpt", "out.pdf", "overprinted.rpt",
+                                      "truncated-epson.rpt", "truncated.rpt"}),
             entries(dir.path));
   // A control byte in a name comes out escaped.
   const CommandResult escaped = poolprint("pdf " + quote(dir.path + "/gone\x1b.rpt") + " -o " + quote(out));
@@ -134,8 +207,7 @@ TEST(Poolprint, AnswersHelpVersionAndAQueueListWithoutAServer) {
   ScratchDir dir;
   const CommandResult queues = poolprint("queues", "CUPS_SERVER=" + quote(dir.path + "/no-cupsd.sock"));
   EXPECT_EQ(1, queues.status) << queues.out;
-  EXPECT_TRUE(oneLine(queues.err)) << queues.err;
-  EXPECT_NE(std::string::npos, queues.err.find("CUPS")) << queues.err;
+  EXPECT_EQ("poolprint: no CUPS server answered at " + dir.path + "/no-cupsd.sock\n", queues.err);
 }
 
 TEST(Poolprint, ListsTheQueuesOfTheServerWithTheirState) {

@@ -1,7 +1,18 @@
 // The printer destinations that make PDF or go to CUPS: "pdf:DIR",
 // "cups:QUEUE" and "cups-raw:QUEUE", through the real output devices.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include <algorithm>
 #include <cups/cups.h>
@@ -19,6 +30,7 @@
 #include "runtime/output.h"
 #include "runtime/pdf_destination.h"
 #include "runtime/print_destinations.h"
+#include "runtime/stop_signal.h"
 #include "support/harness.h"
 
 namespace poolsheets::paper {
@@ -55,6 +67,15 @@ struct RecordingTrap : runtime::ErrorTrap {
     errors.push_back(error);
     if (beforeRetry) beforeRetry();
     return runtime::TrapAction::Retry;
+  }
+};
+
+// Records the failure and leaves it unhandled.
+struct RefusingTrap : runtime::ErrorTrap {
+  std::vector<runtime::RuntimeError> errors;
+  runtime::TrapAction handle(const runtime::RuntimeError& error) override {
+    errors.push_back(error);
+    return runtime::TrapAction::NotHandled;
   }
 };
 
@@ -136,9 +157,39 @@ TEST(PdfDestination, AMissingFolderGoesToTheTrapAndARetryPrints) {
   ASSERT_EQ(1u, trap.errors.size());
   EXPECT_EQ(runtime::error::DeviceFault, trap.errors[0].number);
   EXPECT_EQ("LPT1:", trap.errors[0].device);
+  EXPECT_EQ("pdf:" + folder + ": No such file or directory", trap.errors[0].systemMessage);
   const auto names = entries(folder);
   ASSERT_EQ(1u, names.size());
   EXPECT_NE(std::string::npos, pdfText(folder + "/" + names[0]).find("WEEK 5"));
+}
+
+// The folder removed and made again while the report waits (at a printer
+// message, say): the unfinished PDF went with it, so no retry can print the
+// report. That is a device error naming the folder, not "not on" for ever.
+TEST(PdfDestination, AnUnfinishedFileThatIsGoneIsADeviceErrorWithTheReason) {
+  ScratchDir dir;
+  const std::string folder = dir.path + "/pdfs";
+  fs::create_directory(folder);
+  Environment lpt1("POOL_LPT1", "pdf:" + folder);
+  runtime::ErrorTraps traps;
+  RefusingTrap trap;
+  traps.arm(&trap);
+  runtime::SystemOutputDevices devices(traps);
+  devices.setPrinterDestinations(runtime::openPrinterDestination);
+  devices.setPdfRenderer(makePdfRendering);
+
+  auto channel = devices.openPrinter(runtime::PrintJob{"LPT1:", "Player List", 1});
+  channel->write(fixture("reports/fixtures/list_epson.txt"));
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  EXPECT_THROW(channel->close(), runtime::UnhandledError);
+  ASSERT_EQ(trap.errors.size(), 1u);
+  EXPECT_EQ(trap.errors[0].number, runtime::error::DeviceIoError);
+  EXPECT_EQ(trap.errors[0].systemMessage.rfind("pdf:" + folder + ": the report's unfinished file ", 0), 0u)
+      << trap.errors[0].systemMessage;
+  EXPECT_NE(trap.errors[0].systemMessage.find("was removed"), std::string::npos);
+  channel.reset();
+  EXPECT_TRUE(entries(folder).empty());
 }
 
 class CupsDestination : public ::testing::Test {
@@ -151,6 +202,30 @@ class CupsDestination : public ::testing::Test {
     cupsSetServer(nullptr);  // the library reads CUPS_SERVER again
   }
   void TearDown() override { cupsSetServer(nullptr); }
+
+  // An attribute of the queue's last completed job, "" when it has none.
+  std::string jobAttribute(const std::string& queue, const char* name) {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+    if (http == nullptr) return "(no server)";
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     queue.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "completed");
+    const char* asked[] = {"job-id", name};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, asked);
+    ipp_t* response = cupsDoRequest(http, request, "/");
+    std::string value;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a != nullptr; a = ippNextAttribute(response)) {
+      if (ippGetName(a) != nullptr && std::strcmp(ippGetName(a), name) == 0) {
+        value = ippGetString(a, 0, nullptr) != nullptr ? ippGetString(a, 0, nullptr) : "";
+      }
+    }
+    ippDelete(response);
+    httpClose(http);
+    return value;
+  }
 
   std::unique_ptr<PrivateCupsServer> server_;
   std::unique_ptr<Environment> cupsServerVariable_;
@@ -187,6 +262,10 @@ TEST_F(CupsDestination, SubmitsEachReportAsOneJob) {
   EXPECT_NE(std::string::npos, text.find("PLAYER COUNT 1")) << text;
   EXPECT_NE(std::string::npos, text.find("Green Gus G")) << text;
   EXPECT_EQ(list, readFile(rawOut));
+  // The PDF is drawn for the whole sheet: the server fits it to what the
+  // printer can print. The raw job is the printer's own bytes and asks nothing.
+  EXPECT_EQ(jobAttribute("office", "print-scaling"), "fit");
+  EXPECT_EQ(jobAttribute("back-room", "print-scaling"), "");
 }
 
 // A stopped queue is a printer that is not on: the user sees the message,
@@ -224,14 +303,6 @@ TEST_F(CupsDestination, AStoppedQueueShowsNotOnAndAKeyAfterStartingItPrintsOnce)
   EXPECT_EQ(list, readFile(rawOut));
 }
 
-// Records the failure and leaves it unhandled.
-struct RefusingTrap : runtime::ErrorTrap {
-  std::vector<runtime::RuntimeError> errors;
-  runtime::TrapAction handle(const runtime::RuntimeError& error) override {
-    errors.push_back(error);
-    return runtime::TrapAction::NotHandled;
-  }
-};
 
 // No such queue, and no server at all: the traps the contract names.
 TEST_F(CupsDestination, AnUnknownQueueAndAMissingServerGoToTheirTraps) {
@@ -256,6 +327,126 @@ TEST_F(CupsDestination, AnUnknownQueueAndAMissingServerGoToTheirTraps) {
     EXPECT_EQ(c.number, trap.errors[0].number) << c.server << ": " << trap.errors[0].systemMessage;
     EXPECT_EQ("LPT1:", trap.errors[0].device);
   }
+}
+
+// A server that takes the connection and then says nothing, or says
+// something that is no HTTP.
+class SilentServer {
+ public:
+  explicit SilentServer(bool garbage) : garbage_(garbage) {
+    path_ = dir_.path + "/cups.sock";
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(listener_, 16), 0);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~SilentServer() {
+    stop_ = true;
+    thread_.join();
+    for (int fd : clients_) ::close(fd);
+    ::close(listener_);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  void serve() {
+    while (!stop_) {
+      pollfd waiting{listener_, POLLIN, 0};
+      if (::poll(&waiting, 1, 50) <= 0) continue;
+      const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      clients_.push_back(client);
+      if (garbage_) {
+        char request[4096];
+        [[maybe_unused]] auto got = ::read(client, request, sizeof request);
+        const std::string junk = "HELLO THERE\r\n\r\n\x01\x02 not http at all";
+        [[maybe_unused]] auto sent = ::write(client, junk.data(), junk.size());
+        ::close(client);
+        clients_.pop_back();
+      }
+    }
+  }
+
+  ScratchDir dir_;
+  std::string path_;
+  bool garbage_;
+  int listener_ = -1;
+  std::vector<int> clients_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// A server that hangs is no answer within the program's limit (one second
+// here, thirty in the program), not the library's own minute per request;
+// one that answers garbage is no answer either, not "no such queue".
+TEST(CupsServerThatDoesNotAnswer, IsADeviceTimeoutWithinTheLimit) {
+  for (const bool garbage : {false, true}) {
+    SCOPED_TRACE(garbage ? "garbage" : "silent");
+    SilentServer server(garbage);
+    Environment serverVariable("CUPS_SERVER", server.path());
+    cupsSetServer(nullptr);
+    Environment lpt1("POOL_LPT1", "cups:Office");
+    runtime::ErrorTraps traps;
+    RefusingTrap trap;
+    traps.arm(&trap);
+    runtime::SystemOutputDevices devices(traps);
+    devices.setPrinterDestinations(runtime::openPrinterDestination);
+    devices.setPdfRenderer(makePdfRendering);
+    devices.setPrinterTimeout(1);
+    EXPECT_THROW(devices.openPrinter(runtime::PrintJob{"LPT1:", "Player List", 1}), runtime::UnhandledError);
+    ASSERT_EQ(trap.errors.size(), 1u);
+    EXPECT_EQ(trap.errors[0].number, runtime::error::DeviceTimeout) << trap.errors[0].systemMessage;
+    EXPECT_EQ(trap.errors[0].systemMessage.rfind("cups:Office: no ", 0), 0u) << trap.errors[0].systemMessage;
+  }
+  cupsSetServer(nullptr);
+}
+
+// Ctrl+C or SIGTERM while the server hangs ends the program at once, and the
+// ending names the fault the user was retrying.
+TEST(CupsServerThatDoesNotAnswer, AStopSignalEndsTheWaitAndNamesTheFault) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        SilentServer server(false);
+        Environment serverVariable("CUPS_SERVER", server.path());
+        cupsSetServer(nullptr);
+        Environment lpt1("POOL_LPT1", "cups:Office");
+        runtime::installStopSignalHandlers();
+        runtime::ErrorTraps traps;
+        struct RetryOnce : runtime::ErrorTrap {
+          runtime::TrapAction handle(const runtime::RuntimeError&) override {
+            // The next attempt has the program's full thirty seconds; the
+            // signal comes long before.
+            const pthread_t waiting = pthread_self();
+            std::thread([waiting] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+              pthread_kill(waiting, SIGTERM);
+            }).detach();
+            devices->setPrinterTimeout(30);
+            return runtime::TrapAction::Retry;
+          }
+          runtime::SystemOutputDevices* devices = nullptr;
+        } trap;
+        traps.arm(&trap);
+        runtime::SystemOutputDevices devices(traps);
+        trap.devices = &devices;
+        devices.setPrinterDestinations(runtime::openPrinterDestination);
+        devices.setPdfRenderer(makePdfRendering);
+        devices.setPrinterTimeout(1);
+        try {
+          devices.openPrinter(runtime::PrintJob{"LPT1:", "Player List", 1});
+        } catch (const runtime::TerminalStopped& stopped) {
+          std::fprintf(stderr, "%s\n", stopped.reason().c_str());
+          std::_Exit(128 + stopped.signal);
+        } catch (...) {
+        }
+        std::_Exit(1);
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM),
+      "ended by signal 15.*; LPT1: cups:Office: no answer from the CUPS server for 1 seconds");
 }
 
 }  // namespace

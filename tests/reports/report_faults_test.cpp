@@ -100,6 +100,20 @@ TEST_F(RealChannel, OutOfPaperAsksAgainUntilThePrinterTakesTheBytes) {
   EXPECT_EQ(messages[1], messages[0]);
 }
 
+// ESC at the message is the way out: the list is given up, its closing
+// strings are only tried, and the menu's row 25 comes back.
+TEST_F(RealChannel, EscAtTheOutOfPaperMessageGivesUpTheList) {
+  ::setenv("POOL_LPT1", "/dev/full", 1);
+  h.screen().printAt(25, 2, "F7=Set Print Options");
+  h.type("1");
+  h.type("\x1b");
+  printPlayerList(program);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], messageRow(" PRINTER NEEDS ATTENTION LPT1: - PRESS ANY KEY TO CONTINUE "));
+  EXPECT_EQ(h.rowTrimmed(25), " F7=Set Print Options");
+  EXPECT_EQ(h.terminal.keysLeft(), 0u);
+}
+
 TEST_F(RealChannel, FailingSpoolerEndsTheProgramAfterTheMessage) {
   ::setenv("POOL_LPT1", "|/bin/false", 1);
   // The command may take the first bytes into its pipe before it fails, so

@@ -100,6 +100,57 @@ TEST(ErrorTraps, ProgramEndFromTheTrapPassesThrough) {
   EXPECT_EQ(trap.calls, 2);
 }
 
+// Ctrl+C at a printer message, or any other ending from the trap, leaves the
+// printer's own reason on standard error; an ending that already says it
+// does not say it twice.
+TEST(ErrorTraps, AnEndingFromTheTrapNamesTheFailure) {
+  struct StoppedTrap : ErrorTrap {
+    TrapAction handle(const RuntimeError& error) override {
+      if (error.number == error::DeviceIoError) throw ProgramEnd(1, standardReport(error));
+      throw ProgramEnd(130, "poolsheets: ended by signal 2 (Interrupt)");
+    }
+  } trap;
+  ErrorTraps traps;
+  traps.arm(&trap);
+  const RuntimeError missingFolder{error::DeviceFault, "LPT1:", "pdf:/x: No such file or directory"};
+  try {
+    traps.raise(missingFolder);
+    FAIL() << "raise returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, 130);
+    EXPECT_EQ(end.reason(), "poolsheets: ended by signal 2 (Interrupt); LPT1: pdf:/x: No such file or directory");
+  }
+  const RuntimeError refused{error::DeviceIoError, "LPT1:", "cups:Office: no such queue"};
+  try {
+    traps.raise(refused);
+    FAIL() << "raise returned";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.reason(), standardReport(refused));
+  }
+}
+
+// Output that is only tried never reaches the trap; a trap's CancelReport is
+// honoured only while a report may be given up.
+TEST(ErrorTraps, QuietOutputAndCancelledReportsThrowOutputCancelled) {
+  struct CancellingTrap : ErrorTrap {
+    TrapAction handle(const RuntimeError&) override {
+      ++calls;
+      return TrapAction::CancelReport;
+    }
+    int calls = 0;
+  } trap;
+  ErrorTraps traps;
+  traps.arm(&trap);
+  traps.setQuiet(true);
+  EXPECT_THROW(traps.raise(kPrinterOff), OutputCancelled);
+  EXPECT_EQ(trap.calls, 0);
+  traps.setQuiet(false);
+  EXPECT_THROW(traps.raise(kPrinterOff), UnhandledError);
+  traps.allowCancel(true);
+  EXPECT_THROW(traps.raise(kPrinterOff), OutputCancelled);
+  EXPECT_EQ(trap.calls, 2);
+}
+
 TEST(ErrorTraps, ATrapMayArmAnotherForTheNextFailure) {
   ErrorTraps traps;
   ScriptedTrap second(1);

@@ -199,6 +199,13 @@ TEST_F(SystemOutputTest, StopSignalEndsAWaitForAJammedPrinter) {
   ASSERT_GE(reader, 0);
   env.set("POOL_LPT1", fifo);
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  // The death test's child runs the test again with a scratch folder of its
+  // own, which no destructor removes after _Exit.
+  const auto leave = [this](int status) {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir.path(), ignored);
+    std::_Exit(status);
+  };
   EXPECT_EXIT(
       {
         installStopSignalHandlers();
@@ -212,10 +219,10 @@ TEST_F(SystemOutputTest, StopSignalEndsAWaitForAJammedPrinter) {
           auto channel = devices.openPrinter("LPT1:");
           channel->write(numberedBytes(500'000));
         } catch (const TerminalStopped& stopped) {
-          std::_Exit(128 + stopped.signal);
+          leave(128 + stopped.signal);
         } catch (...) {
         }
-        std::_Exit(1);
+        leave(1);
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "");
   close(reader);
@@ -273,7 +280,7 @@ TEST_F(SystemOutputTest, SpoolerThatEndsBeforeTakingEveryByteIsADeviceError) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {8665, "5665 bytes not taken (exit status 0)"},
+      {3865, "865 bytes not taken (exit status 0)"},  // within the spooler's 4 KiB pipe
       {500'000, "ended before it took the whole report (exit status 0)"},
   };
   const std::string script = dir / "partial.sh";

@@ -3,13 +3,18 @@
 // error the user can answer, not the end of the program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/output.h"
 #include "runtime/print_module.h"
+#include "runtime/sha256.h"
 #include "runtime/scripted_trap.h"
 #include "support/memory_output.h"
 
@@ -98,6 +103,60 @@ TEST(PrintModule, AModuleThatCannotBeLoadedIsADeviceErrorAtTheTrap) {
           << seen.systemMessage;
       EXPECT_NE(seen.systemMessage.find(c.reason), std::string::npos) << seen.systemMessage;
     }
+  }
+}
+
+TEST(Sha256, KnownDigests) {
+  EXPECT_EQ(sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(sha256Hex(std::string(1'000'000, 'a')),
+            "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+}
+
+// A truncated or otherwise changed copy of the module is refused with the
+// reason before it is mapped (a truncated module is a bus error once its
+// missing pages are touched). The intact copy passes the check and gets as
+// far as the loader.
+TEST(PrintModule, ACopyThatIsNotTheBuildsOwnIsADeviceErrorNotACrash) {
+  const std::string built = std::string(POOLSHEETS_BIN_DIR) + "/poolsheets-print.so";
+  ASSERT_TRUE(std::filesystem::exists(built));
+  const auto digest = fileSha256Hex(built);
+  ASSERT_TRUE(digest.has_value());
+  const auto size = std::filesystem::file_size(built);
+  ScratchDirectory dir;
+  Lpt1 lpt1("pdf:" + dir.path().string());
+
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> damage;
+    std::string reason;  // a part of the system message
+  };
+  const std::vector<Case> cases = {
+      {"truncated", [&](const std::string& path) { ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size / 2)), 0); },
+       "bytes, not the " + std::to_string(size)},
+      {"changed", [&](const std::string& path) {
+         std::string bytes = testing::fileContents(path);
+         bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x55);
+         writeFile(path, bytes);
+       },
+       "not the module of this build"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string copy = dir / ("poolsheets-print-" + c.name + ".so");
+    std::filesystem::copy_file(built, copy);
+    c.damage(copy);
+    ErrorTraps traps;
+    ScriptedTrap trap;
+    traps.arm(&trap);
+    SystemOutputDevices devices(traps);
+    devices.setPrinterDestinations(printModuleDestinations({copy}, PrintModuleDigest{size, *digest}));
+    EXPECT_THROW(devices.openPrinter("LPT1:"), UnhandledError);
+    ASSERT_EQ(trap.numbers(), std::vector<int>{error::DeviceIoError});
+    EXPECT_NE(trap.seen[0].systemMessage.find(copy), std::string::npos) << trap.seen[0].systemMessage;
+    EXPECT_NE(trap.seen[0].systemMessage.find(c.reason), std::string::npos) << trap.seen[0].systemMessage;
   }
 }
 

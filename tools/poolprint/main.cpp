@@ -16,8 +16,12 @@ constexpr int kDone = 0;
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 
+std::string pages(int count) { return std::to_string(count) + (count == 1 ? " page" : " pages"); }
+
 void report(const poolprint::RenderSummary& summary, const std::string& where) {
-  std::cout << where << ": " << summary.pages << (summary.pages == 1 ? " page" : " pages") << '\n';
+  std::cout << poolprint::printable(where) << ": " << pages(summary.pages);
+  if (summary.removedPages > 0) std::cout << " (" << pages(summary.removedPages) << " of an earlier run removed)";
+  std::cout << '\n';
   if (summary.cutLines > 0) {
     std::cerr << "poolprint: " << summary.cutLines << (summary.cutLines == 1 ? " line" : " lines")
               << " ran past the right edge and were cut\n";
@@ -39,11 +43,14 @@ int main(int argc, char** argv) {
 
   auto* pdf = app.add_subcommand("pdf", "Render a report file as a PDF");
   pdf->add_option("INPUT", input, "Report file (a .RPT file or bytes captured from a printer)")->required();
-  pdf->add_option("-o,--output", output, "The PDF to write (replaced whole, never left half-written)")->required();
+  pdf->add_option("-o,--output", output,
+                  "The PDF to write (a file is replaced whole, never left half-written; anything else is refused)")
+      ->required();
   pdf->add_option("--printer-type", printerType, "1 Epson, 2 LaserJet II, 3 other (default: from the file)")
       ->check(CLI::Range(1, 3));
 
-  auto* png = app.add_subcommand("png", "Render a report file as PNG pages, page-0001.png and on");
+  auto* png = app.add_subcommand("png", "Render a report file as PNG pages, page-0001.png and on; the pages of\n"
+                                        "an earlier run in the folder are removed");
   png->add_option("INPUT", input, "Report file")->required();
   png->add_option("-o,--output", output, "Folder for the pages (made when missing)")->required();
   png->add_option("--dpi", dotsPerInch, "Dots per inch, 10 to 600 (default 100)")->check(CLI::Range(10.0, 600.0));

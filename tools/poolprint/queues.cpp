@@ -13,6 +13,9 @@ namespace poolprint {
 
 namespace {
 
+// How long the server may take to accept the connection.
+constexpr int kConnectMs = 30000;
+
 struct Queue {
   std::string name;
   std::string state;
@@ -35,10 +38,22 @@ std::string stateName(const std::string& code) {
 }  // namespace
 
 void listQueues(std::ostream& out) {
+  // Connected first: without a server the library's own answer is the
+  // system's last word on some descriptor ("Bad file descriptor").
+  const std::string host = cupsServer();
+  const std::string server = host.empty() || host[0] == '/' ? host : host + ":" + std::to_string(ippPort());
+  http_t* http = httpConnect2(host.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
+  if (http == nullptr) throw std::runtime_error("no CUPS server answered at " + printable(server));
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-  if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE) {
-    throw std::runtime_error(std::string("cannot ask the CUPS server: ") + printable(cupsLastErrorString()));
+  const int count = cupsGetDests2(http, &dests);
+  const ipp_status_t status = cupsLastError();
+  const std::string why = cupsLastErrorString() != nullptr ? cupsLastErrorString() : "";
+  httpClose(http);
+  if (count == 0 && status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+      throw std::runtime_error("the CUPS server at " + printable(server) + " did not answer");
+    }
+    throw std::runtime_error("cannot ask the CUPS server at " + printable(server) + ": " + printable(why));
   }
   std::vector<Queue> queues;
   for (int i = 0; i < count; ++i) {

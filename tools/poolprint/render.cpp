@@ -1,6 +1,9 @@
 #include "render.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "output_files.h"
 #include "paper/cairo_pages.h"
@@ -10,7 +13,7 @@ namespace poolprint {
 
 namespace {
 
-using poolsheets::paper::Page;
+using poolsheets::paper::PageLimitError;
 using poolsheets::paper::PageRenderer;
 using poolsheets::paper::PageSink;
 
@@ -22,57 +25,87 @@ constexpr std::size_t kGuessBytes = 64 * 1024;
 // are not a report.
 constexpr std::uint64_t kStrayShareLimit = 20;
 
-class NoPages : public PageSink {
- public:
-  void page(const Page&) override {}
-};
-
-int chooseType(const std::string& input, std::optional<int> printerType) {
-  if (printerType) return *printerType;
-  std::string head;
-  readInput(input, [&](std::string_view piece) { head.append(piece); }, kGuessBytes);
-  return poolsheets::paper::guessPrinterType(head);
-}
-
-// Any failure here is the input's fault: nothing has been written yet.
-void judge(const std::string& input, int printerType) {
-  NoPages none;
-  PageRenderer renderer(printerType, none);
-  readInput(input, [&](std::string_view piece) {
-    renderer.feed(piece);
-    if (renderer.sawStrayNul()) throw BadInput(printable(input) + ": not a report: it holds NUL bytes (a binary file?)");
-  });
-  renderer.finish();
-  if (renderer.bytesFed() == 0) throw BadInput(printable(input) + ": the file is empty, there is nothing to print");
-  if (renderer.endedInsideSequence()) {
-    throw BadInput(printable(input) + ": the last escape sequence is cut short (a truncated file?)");
-  }
-  if (renderer.strayControlBytes() * kStrayShareLimit > renderer.bytesFed()) {
-    throw BadInput(printable(input) + ": not a report: " + std::to_string(renderer.strayControlBytes()) + " of " +
-                   std::to_string(renderer.bytesFed()) + " bytes are control codes no printer prints");
-  }
-}
-
 std::string baseName(const std::string& path) {
   const auto slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-RenderSummary draw(const std::string& input, int printerType, PageSink& sink) {
-  PageRenderer renderer(printerType, sink);
-  readInput(input, [&](std::string_view piece) { renderer.feed(piece); });
-  renderer.finish();
-  return RenderSummary{renderer.pages(), renderer.cutLines(), printerType};
-}
+// One pass over the input into the sink. Any failure here is the input's
+// fault, found before the caller makes the output visible.
+class Pass {
+ public:
+  Pass(const std::string& input, std::optional<int> printerType, PageSink& sink)
+      : input_(input), printerType_(printerType), sink_(sink) {}
+
+  RenderSummary run(InputFile& file) {
+    file.read([&](std::string_view piece) {
+      if (renderer_) {
+        feed(piece);
+        return;
+      }
+      head_.append(piece);
+      if (head_.size() >= kGuessBytes) start();
+    });
+    if (!renderer_) start();
+    try {
+      renderer_->finish();
+    } catch (const PageLimitError& refused) {
+      throw BadInput(printable(input_) + ": not a report: " + refused.what());
+    }
+    if (renderer_->bytesFed() == 0) throw BadInput(printable(input_) + ": the file is empty, there is nothing to print");
+    if (renderer_->endedInsideSequence()) {
+      throw BadInput(printable(input_) + ": the last escape sequence is cut short (a truncated file?)");
+    }
+    judgeControls();
+    return RenderSummary{renderer_->pages(), renderer_->cutLines(), type_, 0};
+  }
+
+ private:
+  void start() {
+    type_ = printerType_ ? *printerType_ : poolsheets::paper::guessPrinterType(head_);
+    renderer_.emplace(type_, sink_);
+    feed(head_);
+    // A binary file is told from its first bytes, before the rest is drawn.
+    judgeControls();
+    head_.clear();
+    head_.shrink_to_fit();
+  }
+
+  void feed(std::string_view piece) {
+    try {
+      renderer_->feed(piece);
+    } catch (const PageLimitError& refused) {
+      throw BadInput(printable(input_) + ": not a report: " + refused.what());
+    }
+    if (renderer_->sawStrayNul()) {
+      throw BadInput(printable(input_) + ": not a report: it holds NUL bytes (a binary file?)");
+    }
+  }
+
+  void judgeControls() const {
+    if (renderer_->strayControlBytes() * kStrayShareLimit > renderer_->bytesFed()) {
+      throw BadInput(printable(input_) + ": not a report: " + std::to_string(renderer_->strayControlBytes()) + " of " +
+                     std::to_string(renderer_->bytesFed()) + " bytes are control codes no printer prints");
+    }
+  }
+
+  const std::string& input_;
+  std::optional<int> printerType_;
+  PageSink& sink_;
+  std::string head_;
+  std::optional<PageRenderer> renderer_;
+  int type_ = 0;
+};
 
 }  // namespace
 
 RenderSummary renderPdf(const std::string& input, const std::string& output, std::optional<int> printerType) {
-  const int type = chooseType(input, printerType);
-  judge(input, type);
+  checkReplaceable(output);
+  // Opened first: a missing input is told before anything is made.
+  InputFile in(input);
   AtomicFile file(output);
   poolsheets::paper::PdfPages pdf([&](std::string_view bytes) { file.write(bytes); }, baseName(input));
-  RenderSummary summary = draw(input, type, pdf);
+  RenderSummary summary = Pass(input, printerType, pdf).run(in);
   pdf.finish();
   file.commit();
   summary.pages = pdf.pages();
@@ -81,17 +114,16 @@ RenderSummary renderPdf(const std::string& input, const std::string& output, std
 
 RenderSummary renderPng(const std::string& input, const std::string& directory, double dotsPerInch,
                         std::optional<int> printerType) {
-  const int type = chooseType(input, printerType);
-  judge(input, type);
-  ensureDirectory(directory);
+  InputFile in(input);
+  PageFolder folder(directory);
   poolsheets::paper::PngPages png(dotsPerInch, [&](int number, std::string_view bytes) {
     char name[32];
     std::snprintf(name, sizeof name, "page-%04d.png", number);
-    AtomicFile file(directory + "/" + name);
-    file.write(bytes);
-    file.commit();
+    folder.add(name, bytes);
   });
-  return draw(input, type, png);
+  RenderSummary summary = Pass(input, printerType, png).run(in);
+  summary.removedPages = folder.commit();
+  return summary;
 }
 
 }  // namespace poolprint
