@@ -23,6 +23,7 @@
 #include "runtime/state_file.h"
 #include "state/program.h"
 #include "state/state_codec.h"
+#include "print_module_digest.h"
 
 using namespace poolsheets;
 
@@ -140,7 +141,9 @@ int main(int argc, char** argv) {
     runtime::Console console(*terminal);
     runtime::ErrorTraps traps;
     runtime::SystemOutputDevices devices(traps);
-    devices.setPrinterDestinations(runtime::printModuleDestinations(runtime::printModulePaths()));
+    devices.setPrinterDestinations(runtime::printModuleDestinations(
+        runtime::printModulePaths(),
+        runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256}));
     runtime::SystemClock clock;
     runtime::CursesTerminal& term = *terminal;
     // poolsheets takes the lock and the terminal itself; if it cannot be
