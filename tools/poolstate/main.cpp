@@ -76,6 +76,17 @@ import-players   Adds players from a CSV whose columns are named as the
        middleInitial 1, lastName 15, addressLine1..3 25, homePhone and
        workPhone 16, notes 15, deptCode 5.
 export-players   Writes every active player.
+import-picks     A week's sheets: number (or firstName and lastName),
+       g1..g18 (1 or A away, 2 or H home, or the team's name), p1..p18
+       points, tieBreaker, gamesRightOption and mondayTieOption (X, Y, 1 or
+       empty); the week is --week, else the week column, else the current
+       week. export-picks writes the held week's sheets the same way.
+import-results   Final scores of a published games file: week, away_team
+       (or away), home_team (or home), away_score, home_score, and season
+       and game_type (REG rows only) when there; --teams maps codes to names.
+set-result FILE WEEK GAME 1|2|T|X|0, WEEK total N|none, WEEK tiebreaker G.
+results [--json], close-week, reopen-week [--week N], clear-picks,
+standings [--json], new-season: the week's scoring and the season.
 CSV files are UTF-8 of at most 4 MiB. Texts take every character of code
 page 437 (accented letters among them); --transliterate folds the
 letters it lacks to ASCII, --truncate cuts texts longer than their field. Exports write

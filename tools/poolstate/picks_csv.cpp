@@ -231,7 +231,7 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
   PicksImported done;
   done.week = week;
   done.players = static_cast<int>(sheets.size());
-  done.newWeek = scoring::heldWeek(state) != week;
+  done.newWeek = scoring::heldWeek(state) != 0 && scoring::heldWeek(state) != week;
   for (int p = 1; p <= kMaxPlayers; ++p) done.sheets += scoring::hasSheet(next, p, week) ? 1 : 0;
   state = std::move(next);
   return done;

@@ -160,6 +160,7 @@ std::string resultsText(const SharedState& state, int week, std::string& refusal
                 option(p.gamesRightOption), option(p.mondayTieOption), p.due ? dollars(p.due).c_str() : "");
   }
   if (s.players.empty()) out += "No sheets yet.\n";
+  else out += "\nOff: the guess's distance from the total. GR, MT: the games-right and Monday-night\noptions. Due: what the player owes for the week.\n";
   return out;
 }
 
