@@ -8,6 +8,7 @@
 
 #include "poolstate/state_report.h"
 #include "state/printer_setup.h"
+#include "state/settings.h"
 #include "poolstate/text_escapes.h"
 
 namespace poolsheets::tools {
@@ -55,6 +56,7 @@ constexpr ControlRange kControlRanges[] = {
 // Names beside cv.N and text.N: those `show` prints, and "week" for short.
 std::optional<int> controlIndexOf(std::string_view name) {
   if (name == "week") return cv::currentWeek;
+  if (const Setting* setting = settingNamed(name)) return setting->index;
   for (int i = 0; i <= 70; ++i)
     if (!controlValueName(i).empty() && controlValueName(i) == name) return i;
   return std::nullopt;
@@ -103,6 +105,17 @@ std::optional<Target> targetOf(SharedState& s, std::string_view name, std::strin
              [&element](std::int64_t v) { element = static_cast<std::int32_t>(v); }, {}};
     for (const auto& r : kControlRanges)
       if (r.index == *control) t.low = r.low, t.high = r.high;
+    if (const Setting* setting = settingAt(*control)) {
+      // The held week and the last closed week say what the records hold:
+      // only the scoring commands, which change the records with them, set them.
+      if (setting->scoringOnly) {
+        error = std::string(setting->name) + " (cv." + std::to_string(*control) +
+                ") is changed only by the scoring commands (import-picks, clear-picks, close-week, reopen-week, "
+                "new-season)";
+        return std::nullopt;
+      }
+      t.low = setting->low, t.high = setting->high;
+    }
     return t;
   }
   if (auto i = textIndexOf(name); i) return textElement(s.sharedTexts[static_cast<std::size_t>(*i)]);
@@ -155,7 +168,7 @@ std::string applyAssignment(SharedState& state, std::string_view assignment) {
 
 std::string applyAssignments(SharedState& state, const std::vector<std::string>& assignments) {
   SharedState changed = state;
-  std::string weekAssignment;
+  std::string weekAssignment, percentAssignment;
   bool printerTypeSet = false, printerStringSet = false;
   for (const auto& a : assignments) {
     std::string error = applyAssignment(changed, a);
@@ -166,7 +179,15 @@ std::string applyAssignments(SharedState& state, const std::vector<std::string>&
     auto index = indexAfter(name, "cv.");
     if (!index) index = controlIndexOf(name);
     if (index == cv::currentWeek || index == cv::weeksInSeason) weekAssignment = a;
+    if (index == cv::firstPrizePercent || index == cv::secondPrizePercent || index == cv::thirdPrizePercent)
+      percentAssignment = a;
   }
+  if (!percentAssignment.empty() && prizePercentsTotal(changed) > kMaxPrizePercents)
+    return "\"" + percentAssignment + "\": the prize percents would add up to " +
+           std::to_string(prizePercentsTotal(changed)) + ", more than 100 (firstPrizePercent " +
+           std::to_string(changed.control(cv::firstPrizePercent)) + ", secondPrizePercent " +
+           std::to_string(changed.control(cv::secondPrizePercent)) + ", thirdPrizePercent " +
+           std::to_string(changed.control(cv::thirdPrizePercent)) + ")";
   // The current week is one of the season's weeks, as the pick-sheet run
   // takes it for its first week.
   const std::int32_t week = changed.control(cv::currentWeek);

@@ -13,6 +13,7 @@
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
 #include "state/printer_setup.h"
+#include "state/settings.h"
 
 namespace poolsheets::tools {
 
@@ -141,6 +142,7 @@ std::string trimmedField(const SharedState& s, int n, const RecordField& f) {
 std::string controlValueName(int index) {
   for (const auto& n : kControlNames)
     if (n.index == index) return n.name;
+  if (const Setting* setting = settingAt(index)) return setting->name;
   return "";
 }
 
@@ -258,7 +260,7 @@ std::string stateJson(const SharedState& s, const std::string& path) {
   out["tailBytes"] = s.tail.size();
   out["controlValues"] = s.controlValues;
   Json& named = out["namedControlValues"] = Json::object();
-  for (const auto& n : kControlNames) named[n.name] = s.control(n.index);
+  for (const Setting& n : namedSettings()) named[n.name] = s.control(n.index);
   out["sharedTexts"] = Json::array();
   for (const auto& t : s.sharedTexts) out["sharedTexts"].push_back(text(t));
   Json& printer = out["printerStrings"] = Json::object();
