@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "picksheets/run_options.h"
+#include "picksheets/pick_sheet_run.h"
 #include "state/printer_setup.h"
 #include "players/player_table.h"
 #include "runtime/clock.h"

@@ -7,7 +7,7 @@
 #include "players/player_table.h"
 #include "state/printer_setup.h"
 #include "state/shared_state.h"
-#include "picksheets/run_options.h"
+#include "picksheets/pick_sheet_run.h"
 #include "runtime/keys.h"
 #include "bench_support.h"
 

@@ -7,7 +7,7 @@
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
 #include "console/screen_text.h"
-#include "picksheets/run_options.h"
+#include "picksheets/pick_sheet_run.h"
 #include "players/maintain_player.h"
 #include "reports/player_labels.h"
 #include "reports/player_list.h"

@@ -50,15 +50,6 @@ void StateKeeper::save(const SharedState& state) {
   write(std::move(bytes), dataBytes(state));
 }
 
-bool StateKeeper::saveIfChanged(const SharedState& state) noexcept {
-  try {
-    save(state);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 StateKeeper::DataSave StateKeeper::saveDataChanges(const SharedState& state) noexcept {
   std::vector<std::uint8_t> data;
   try {

@@ -26,9 +26,6 @@ class StateKeeper {
   // differ from the file. Throws runtime::StateFileError when it cannot be
   // written (the file is then left as it was, and the next save tries again).
   void save(const SharedState& state);
-  // The same for the places that must not throw: false when the state could
-  // not be written, true when the file now holds the state.
-  bool saveIfChanged(const SharedState& state) noexcept;
 
   enum class DataSave {
     Unchanged,     // the data on disk are those in memory; nothing written

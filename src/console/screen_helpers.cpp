@@ -34,13 +34,17 @@ std::string frameLine(char leftEnd, int left, int right, char rightEnd) {
 
 }  // namespace
 
-void setNormalColours(Program& program) {
-  program.screen().setColours(program.state.normalForeground, program.state.normalBackground);
+void setNormalColours(runtime::Screen& screen, const SharedState& state) {
+  screen.setColours(state.normalForeground, state.normalBackground);
 }
 
-void setReverseColours(Program& program) {
-  program.screen().setColours(program.state.normalBackground, program.state.normalForeground);
+void setReverseColours(runtime::Screen& screen, const SharedState& state) {
+  screen.setColours(state.normalBackground, state.normalForeground);
 }
+
+void setNormalColours(Program& program) { setNormalColours(program.screen(), program.state); }
+
+void setReverseColours(Program& program) { setReverseColours(program.screen(), program.state); }
 
 void errorTone(Program& program) {
   program.console().tone(static_cast<int>(program.state.control(cv::toneFrequency)),
@@ -97,13 +101,16 @@ void drawDoubleBox(Program& program, int top, int left, int bottom, int right) {
 }
 
 void drawPoolHeader(Program& program, std::string_view title, int titleColumn, bool reverseTitle) {
-  auto& screen = program.screen();
-  const auto& state = program.state;
+  drawPoolHeader(program.screen(), program.state, title, titleColumn, reverseTitle);
+}
+
+void drawPoolHeader(runtime::Screen& screen, const SharedState& state, std::string_view title, int titleColumn,
+                    bool reverseTitle) {
   screen.printAt(1, 1, " POOL" + runtime::printNumber(state.control(cv::poolNumber)));
   screen.locate(1, titleColumn);
-  if (reverseTitle) setReverseColours(program);
+  if (reverseTitle) setReverseColours(screen, state);
   screen.print(title);
-  if (reverseTitle) setNormalColours(program);
+  if (reverseTitle) setNormalColours(screen, state);
   screen.printAt(1, kWeekColumn, "WEEK" + runtime::printNumber(state.control(cv::currentWeek)));
   screen.newLine();
 }

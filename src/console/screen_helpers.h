@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "runtime/screen.h"
 #include "state/program.h"
 
 namespace poolsheets {
@@ -19,6 +20,9 @@ void drawDoubleBox(Program& program, int top, int left, int bottom, int right);
 void setNormalColours(Program& program);
 // Foreground normalBackground on background normalForeground.
 void setReverseColours(Program& program);
+// The same on any screen, for the parts that are drawn before a Program exists.
+void setNormalColours(runtime::Screen& screen, const SharedState& state);
+void setReverseColours(runtime::Screen& screen, const SharedState& state);
 // The tone of rejected input: frequency control value 25, duration control value 26.
 void errorTone(Program& program);
 
@@ -26,6 +30,8 @@ void errorTone(Program& program);
 // the title at the given column (in reverse colours when asked), "WEEK" and
 // the current week from column 72.
 void drawPoolHeader(Program& program, std::string_view title, int titleColumn, bool reverseTitle);
+void drawPoolHeader(runtime::Screen& screen, const SharedState& state, std::string_view title, int titleColumn,
+                    bool reverseTitle);
 // A screen's fresh start: normal colours, the whole screen as the text window,
 // cleared, with the row-1 header drawn; normal colours in force afterwards.
 void startScreen(Program& program, std::string_view title, int titleColumn, bool reverseTitle);

@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "console/field_editor.h"
+#include "console/form.h"
 #include "console/screen_helpers.h"
 #include "console/screen_text.h"
 #include "players/player_table.h"
+#include "reports/paged_report.h"
 #include "reports/player_order.h"
 #include "reports/report_output.h"
 #include "reports/report_prompt.h"
@@ -28,8 +29,6 @@ constexpr int kMinimumLabelLines = 4;
 constexpr int kMaximumLabelLines = 14;
 
 constexpr int kLabelColumn = 2;
-constexpr int kCountColumn = 7;
-constexpr std::string_view kCountLabel = "PLAYER COUNT";
 constexpr RecordField kAddressLines[] = {field::addressLine1, field::addressLine2, field::addressLine3};
 
 bool isLabelHeight(std::int64_t lines) { return lines >= kMinimumLabelLines && lines <= kMaximumLabelLines; }
@@ -48,7 +47,6 @@ LabelMargins labelMargins(int labelLines) {
 }
 
 enum class PromptResult { Print, Leave };
-enum class NextField { Order, Height };
 
 std::string heightText(std::int32_t labelLines) { return runtime::plainNumber(labelLines); }
 
@@ -63,87 +61,74 @@ void drawHeightPrompt(Program& program) {
   drawText(program, kHeightPrompt);
 }
 
+// The order field, then the height field: Down or a typed order moves from the
+// one to the other, Up and Enter back.
+NumberField orderField(const SharedState& state) {
+  return {.setup = {.row = kOrderFieldRow,
+                    .column = kOrderFieldColumn,
+                    .length = 1,
+                    .fieldClass = FieldClass::Digits,
+                    .text = lastDigitOf(state.control(cv::labelSequence)),
+                    .keys = reportPromptKeys().add(EndKey::Down),
+                    .autoAccept = true,
+                    .keepHighlight = true},
+          .low = sequence::name,
+          .high = sequence::playerNumber,
+          .unchecked = {EndKey::Esc}};
+}
+
+NumberField heightField(const SharedState& state) {
+  return {.setup = {.row = kHeightFieldRow,
+                    .column = kHeightFieldColumn,
+                    .length = kHeightFieldLength,
+                    .fieldClass = FieldClass::Digits,
+                    .text = heightText(state.control(cv::labelLines)),
+                    .keys = reportPromptKeys().add(EndKey::Up),
+                    .keepHighlight = true},
+          .low = kMinimumLabelLines,
+          .high = kMaximumLabelLines,
+          .unchecked = {EndKey::Esc}};
+}
+
 // The order field and the height field, until F10 prints or ESC leaves.
 PromptResult askLabelChoices(Program& program) {
   SharedState& state = program.state;
-  NextField next = NextField::Order;
+  constexpr std::size_t kOrder = 0;
+  constexpr std::size_t kFields = 2;
+  std::size_t index = kOrder;
   for (;;) {
-    if (next == NextField::Order) {
-      const FieldAnswer answer = askField(program, {.row = kOrderFieldRow,
-                                                    .column = kOrderFieldColumn,
-                                                    .length = 1,
-                                                    .fieldClass = FieldClass::Digits,
-                                                    .text = lastDigitOf(state.control(cv::labelSequence)),
-                                                    .keys = reportPromptKeys().add(EndKey::Down),
-                                                    .autoAccept = true,
-                                                    .keepHighlight = true});
-      if (answer.endKey == EndKey::Esc) return PromptResult::Leave;
-      const auto value = runtime::wholeNumberFromText(answer.text);
-      if (value < sequence::name || value > sequence::playerNumber) {
-        errorTone(program);
-        continue;
-      }
-      state.control(cv::labelSequence) = static_cast<std::int32_t>(value);
-      if (answer.endKey == EndKey::F10 && isLabelHeight(state.control(cv::labelLines))) {
-        return PromptResult::Print;
-      }
-      next = NextField::Height;
-    } else {
-      const FieldAnswer answer = askField(program, {.row = kHeightFieldRow,
-                                                    .column = kHeightFieldColumn,
-                                                    .length = kHeightFieldLength,
-                                                    .fieldClass = FieldClass::Digits,
-                                                    .text = heightText(state.control(cv::labelLines)),
-                                                    .keys = reportPromptKeys().add(EndKey::Up),
-                                                    .keepHighlight = true});
-      if (answer.endKey == EndKey::Esc) return PromptResult::Leave;
-      const auto value = runtime::wholeNumberFromText(answer.text);
-      if (!isLabelHeight(value)) {
-        errorTone(program);
-        continue;
-      }
-      state.control(cv::labelLines) = static_cast<std::int32_t>(value);
-      if (answer.endKey == EndKey::F10) return PromptResult::Print;
-      next = NextField::Order;
-    }
+    const bool order = index == kOrder;
+    const NumberAnswer answer = askNumber(program, order ? orderField(state) : heightField(state));
+    if (!answer.value) return PromptResult::Leave;
+    state.control(order ? cv::labelSequence : cv::labelLines) = static_cast<std::int32_t>(*answer.value);
+    // F10 on the order field prints only when the stored height is one.
+    if (answer.endKey == EndKey::F10 && isLabelHeight(state.control(cv::labelLines))) return PromptResult::Print;
+    index = nextFieldIndex(index, kFields, answer.endKey);
   }
 }
 
 class LabelRun {
  public:
   explicit LabelRun(Program& program)
-      : state_(program.state), out_(program), margins_(labelMargins(program.state.control(cv::labelLines))) {}
+      : state_(program.state),
+        report_(program, kReportFile, "Player Labels"),
+        out_(report_.out()),
+        margins_(labelMargins(program.state.control(cv::labelLines))) {}
 
   void print(const std::vector<std::string>& keys) {
-    out_.openReport(kReportFile, "Player Labels");
-    out_.announcePrinting();
-
-    bool cancelled = false;
-    for (const std::string& key : keys) {
-      printLabel(playerNumberInKey(key));
-      if (out_.cancelRequested()) {
-        cancelled = true;
-        break;
-      }
+    report_.open();
+    // Labels run on continuous stock: no pages, no headings.
+    if (report_.printBlocks(keys, 0, [this](const std::string& key) { printLabel(playerNumberInKey(key)); })) {
+      out_.blankLines(margins_.top);
+      report_.countLine(keys.size());
     }
-    if (!cancelled) {
-      emptyLines(margins_.top);
-      out_.tabTo(kCountColumn);
-      out_.writeText(kCountLabel);
-      out_.writeNumber(static_cast<std::int64_t>(keys.size()));
-      out_.endLine();
-    }
-    emptyLines(margins_.top);
-    out_.closeReport(false);
+    out_.blankLines(margins_.top);
+    report_.close(false);
   }
 
  private:
-  void emptyLines(int count) {
-    for (int i = 0; i < count; ++i) out_.endLine();
-  }
-
   void printLabel(int n) {
-    emptyLines(margins_.top);
+    out_.blankLines(margins_.top);
     out_.tabTo(kLabelColumn);
     out_.writeText(runtime::trimRight(playerText(state_, n, field::lastName)) + " " +
                    runtime::trimRight(playerText(state_, n, field::firstName)) + " " +
@@ -155,11 +140,12 @@ class LabelRun {
       out_.writeText(playerText(state_, n, address));
       out_.endLine();
     }
-    emptyLines(margins_.bottom);
+    out_.blankLines(margins_.bottom);
   }
 
   const SharedState& state_;
-  ReportOutput out_;
+  PagedReport report_;
+  ReportOutput& out_;
   LabelMargins margins_;
 };
 

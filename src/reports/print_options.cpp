@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/field_editor.h"
+#include "console/form.h"
 #include "console/screen_helpers.h"
 #include "console/screen_text.h"
 #include "reports/report_prompt.h"
@@ -76,8 +76,6 @@ constexpr EndKeys kOneFieldKeys{kContinueKey.key};
 constexpr int kPaperFieldRow = 12;
 constexpr int kChoiceColumn = 30;
 
-bool isChoice(std::int64_t value) { return value == 1 || value == 2; }
-
 // Draws the screen; gives the row of the heading field.
 int drawPrintOptions(Program& program) {
   runtime::Screen& screen = program.screen();
@@ -105,21 +103,20 @@ int drawPrintOptions(Program& program) {
 
 // One choice field: asked until it holds 1 or 2, then stored. Gives whether F10 ended it.
 bool askChoice(Program& program, int row, std::int32_t& stored, EndKeys keys) {
-  for (;;) {
-    const FieldAnswer answer = askField(program, {.row = row,
-                                                  .column = kChoiceColumn,
-                                                  .length = 1,
-                                                  .fieldClass = FieldClass::Digits,
-                                                  .text = lastDigitOf(stored),
-                                                  .keys = keys,
-                                                  .autoAccept = true,
-                                                  .keepHighlight = true});
-    const auto value = runtime::wholeNumberFromText(answer.text);
-    if (!isChoice(value)) continue;
-    stored = static_cast<std::int32_t>(value);
-    program.pageLength = derivePageLength(program.state, program.pageLength);
-    return answer.endKey == EndKey::F10;
-  }
+  const NumberAnswer answer = askNumber(program, {.setup = {.row = row,
+                                                            .column = kChoiceColumn,
+                                                            .length = 1,
+                                                            .fieldClass = FieldClass::Digits,
+                                                            .text = lastDigitOf(stored),
+                                                            .keys = keys,
+                                                            .autoAccept = true,
+                                                            .keepHighlight = true},
+                                                  .low = 1,
+                                                  .high = 2,
+                                                  .tone = false});
+  stored = static_cast<std::int32_t>(*answer.value);
+  program.pageLength = derivePageLength(program.state, program.pageLength);
+  return answer.endKey == EndKey::F10;
 }
 
 }  // namespace

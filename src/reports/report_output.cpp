@@ -56,9 +56,8 @@ void ReportOutput::openReport(std::string_view fileName, std::string_view title)
   bulk_ = false;
   column_ = 1;
   lineWidth_ = kStreamWidth;
-  linesOnPage = 0;
-  pageNumber = 0;
-  lineLimit = 0;
+  linesOnPage_ = 0;
+  pageNumber_ = 0;
 }
 
 void ReportOutput::setUnlimitedWidth() { lineWidth_ = kUnlimitedWidth; }
@@ -108,6 +107,11 @@ void ReportOutput::writeNumber(std::int64_t value) { writeText(runtime::printNum
 void ReportOutput::endLine() {
   emit("\r\n");
   column_ = 1;
+  ++linesOnPage_;
+}
+
+void ReportOutput::blankLines(int n) {
+  for (int i = 0; i < n; ++i) endLine();
 }
 
 void ReportOutput::writePrinterString(std::string_view bytes) {

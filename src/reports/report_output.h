@@ -54,19 +54,27 @@ class ReportOutput {
   // 255 is the stream's "no width" and never breaks a line.
   void writeText(std::string_view text) {
     if (text.empty()) return;
-    if (lineWidth_ != kUnlimitedWidth && column_ > 1 && column_ - 1 + static_cast<int>(text.size()) > lineWidth_) {
+    if (lineWidth_ != kUnlimitedWidth && column_ > 1 &&
+        column_ - 1 + static_cast<int>(text.size()) > lineWidth_) {
       endLine();
     }
     emit(text);
     column_ += static_cast<int>(text.size());
   }
+  // Text at a column: tabTo, then writeText.
+  void at(int column, std::string_view text) {
+    tabTo(column);
+    writeText(text);
+  }
   // The print format: blank or "-", digits, one blank.
   void writeNumber(std::int64_t value);
   void endLine();
+  // n line ends (n below 1: none).
+  void blankLines(int n);
   // A printer string, exactly as stored; it does not move the output column.
   void writePrinterString(std::string_view bytes);
 
-  // formFeed; the report then prints its heading and resets linesOnPage.
+  // formFeed; the report then prints its heading and begins the page's count.
   void pageBreak();
   // Reads waiting keys without waiting; true when one of them is ESC, or when
   // the report was given up at a printer message. To a destination that can
@@ -83,9 +91,15 @@ class ReportOutput {
   const std::string& destination() const { return destination_; }
   int column() const { return column_; }
 
-  std::int32_t linesOnPage = 0;
-  std::int32_t pageNumber = 0;
-  std::int32_t lineLimit = 0;
+  // Lines ended since the current page's heading began.
+  std::int32_t linesOnPage() const { return linesOnPage_; }
+  // Pages begun so far; 0 before the first heading.
+  std::int32_t pageNumber() const { return pageNumber_; }
+  // A heading begins: one more page, and no line on it yet.
+  void beginPage() {
+    ++pageNumber_;
+    linesOnPage_ = 0;
+  }
 
  private:
   static constexpr int kUnlimitedWidth = 255;
@@ -113,6 +127,8 @@ class ReportOutput {
   bool cancelAllowed_ = false;
   int column_ = 1;
   int lineWidth_ = 80;
+  std::int32_t linesOnPage_ = 0;
+  std::int32_t pageNumber_ = 0;
 };
 
 }  // namespace poolsheets

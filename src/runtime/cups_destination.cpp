@@ -1,5 +1,6 @@
 #include "runtime/cups_destination.h"
 
+#include "runtime/destination_prefixes.h"
 #include "runtime/file_write.h"
 #include "runtime/stop_signal.h"
 
@@ -63,11 +64,6 @@ int unnamedTemporaryFile() {
   return fd;
 }
 
-// A full temporary folder is paper that ran out: the user can make room and
-// go on, as with a full disk under "pdf:".
-int localFailureNumber(int errorCode) {
-  return errorCode == ENOSPC || errorCode == EDQUOT ? error::OutOfPaper : error::DeviceIoError;
-}
 
 // No password prompt may land on the full-screen display: a server that wants
 // one refuses the job instead.
@@ -117,7 +113,7 @@ class CupsChannel : public OutputChannel {
   CupsChannel(ErrorTraps& traps, PrintJob job, std::string queue, bool raw, const PdfRenderer& renderer,
               int timeoutSeconds)
       : traps_(traps), job_(std::move(job)), queue_(std::move(queue)), raw_(raw), timeout_(std::max(timeoutSeconds, 1)) {
-    label_ = std::string(raw_ ? "cups-raw:" : "cups:") + queue_;
+    label_ = std::string(raw_ ? destination::cupsRaw : destination::cups) + queue_;
     cupsSetPasswordCB2(noPassword, nullptr);
     // A queue that cannot print is told before the report is laid out, as
     // a printer that is off is told at the first byte.
@@ -177,7 +173,7 @@ class CupsChannel : public OutputChannel {
   }
 
   Failure localFailure(int errorCode) const {
-    return {localFailureNumber(errorCode), said("the job's temporary file: " + std::string(std::strerror(errorCode)))};
+    return {printerErrorNumber(errorCode), said("the job's temporary file: " + std::string(std::strerror(errorCode)))};
   }
 
   void keep(std::string_view bytes) {

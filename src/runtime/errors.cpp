@@ -1,6 +1,7 @@
 #include "runtime/errors.h"
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -39,6 +40,40 @@ class TrapRunning {
  private:
   bool& flag_;
 };
+
+// What the system says, as the trap of a printer and of a report file sees
+// it: a printer that is absent or off-line is a device fault, a full disk is
+// paper that ran out; a report file's failures end the program unhandled,
+// with the number of the error that the old run time gave them.
+struct SystemErrorRow {
+  int systemError;
+  int printer;
+  int reportFile;
+};
+constexpr SystemErrorRow kSystemErrors[] = {
+    {ENOENT, error::DeviceFault, error::PathNotFound},
+    {ENOTDIR, error::DeviceFault, error::PathNotFound},
+    {ENODEV, error::DeviceFault, error::PathFileAccessError},
+    {ENXIO, error::DeviceFault, error::PathFileAccessError},
+    {EIO, error::DeviceFault, error::DiskMediaError},
+    {ENOSPC, error::OutOfPaper, error::DiskFull},
+    {EDQUOT, error::OutOfPaper, error::DiskFull},
+    {EAGAIN, error::DeviceTimeout, error::PathFileAccessError},
+#if EWOULDBLOCK != EAGAIN
+    {EWOULDBLOCK, error::DeviceTimeout, error::PathFileAccessError},
+#endif
+    {ETIMEDOUT, error::DeviceTimeout, error::PathFileAccessError},
+    {EBUSY, error::DeviceTimeout, error::PathFileAccessError},
+    {EACCES, error::DeviceIoError, error::PermissionDenied},
+    {EPERM, error::DeviceIoError, error::PermissionDenied},
+    {EROFS, error::DeviceIoError, error::PermissionDenied},
+};
+
+const SystemErrorRow* systemErrorRow(int systemError) {
+  for (const auto& row : kSystemErrors)
+    if (row.systemError == systemError) return &row;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -113,6 +148,20 @@ void ErrorTraps::raise(const RuntimeError& error) {
   if (action == TrapAction::Retry) return;
   if (action == TrapAction::CancelReport && cancelAllowed_) throw OutputCancelled{error};
   throw UnhandledError(error);
+}
+
+}  // namespace poolsheets::runtime
+
+namespace poolsheets::runtime {
+
+int printerErrorNumber(int systemError) {
+  const SystemErrorRow* row = systemErrorRow(systemError);
+  return row ? row->printer : error::DeviceIoError;
+}
+
+int reportFileErrorNumber(int systemError) {
+  const SystemErrorRow* row = systemErrorRow(systemError);
+  return row ? row->reportFile : error::PathFileAccessError;
 }
 
 }  // namespace poolsheets::runtime

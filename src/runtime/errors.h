@@ -32,6 +32,12 @@ struct RuntimeError {
   std::string systemMessage;  // the system's own words, for the standard report
 };
 
+// The error number of a system error (errno) at a printer destination (a
+// device, a FIFO, a spooler, the files of "pdf:" and "cups:") and at a report
+// file; one table holds both.
+int printerErrorNumber(int systemError);
+int reportFileErrorNumber(int systemError);
+
 // The meaning of an error number ("device timeout", "out of paper", ...).
 std::string errorMeaning(int number);
 // A signal as the user reads it: "signal 15 (Terminated)".

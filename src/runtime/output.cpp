@@ -1,5 +1,6 @@
 #include "runtime/output.h"
 
+#include "runtime/destination_prefixes.h"
 #include "runtime/file_write.h"
 #include "runtime/stop_signal.h"
 
@@ -39,47 +40,6 @@ constexpr std::chrono::seconds kTryPatience{2};
 constexpr int kSpoolerPipeSize = 4096;
 
 std::string systemText(int errorCode) { return std::strerror(errorCode); }
-
-// How the system's reasons for a printer failure reach the trap.
-int printerErrorNumber(int errorCode) {
-  switch (errorCode) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-    case EIO:
-      return error::DeviceFault;
-    case ENOSPC:
-      return error::OutOfPaper;
-    case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-    case ETIMEDOUT:
-    case EBUSY:
-      return error::DeviceTimeout;
-    default:
-      return error::DeviceIoError;
-  }
-}
-
-int reportFileErrorNumber(int errorCode) {
-  switch (errorCode) {
-    case EIO:
-      return error::DiskMediaError;
-    case ENOENT:
-    case ENOTDIR:
-      return error::PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return error::PermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-      return error::DiskFull;
-    default:
-      return error::PathFileAccessError;
-  }
-}
 
 std::vector<std::string> splitAtBlanks(std::string_view text) {
   std::vector<std::string> words;
@@ -445,13 +405,8 @@ class ReportFileChannel : public OutputChannel {
     if (fd_ < 0) return;
     // Left without close() (the program is ending): keep what was written so
     // far, without asking a trap that may no longer be there.
-    std::size_t done = 0;
-    while (done < buffer_.size()) {
-      const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
+    std::string_view rest(buffer_);
+    writeFrom(fd_, rest);
     ::close(fd_);
   }
 
@@ -484,14 +439,11 @@ class ReportFileChannel : public OutputChannel {
   // What the file took leaves the buffer at once, so a retry sends only the
   // rest, and a program that ends meanwhile does not send it twice.
   void flush() {
-    while (!buffer_.empty()) {
-      const ssize_t n = ::write(fd_, buffer_.data(), buffer_.size());
-      if (n > 0) {
-        buffer_.erase(0, static_cast<std::size_t>(n));
-        continue;
-      }
-      const int errorCode = n == 0 ? ENOSPC : errno;
-      if (errorCode == EINTR) continue;
+    for (;;) {
+      std::string_view rest(buffer_);
+      const int errorCode = writeFrom(fd_, rest);
+      buffer_.erase(0, buffer_.size() - rest.size());
+      if (errorCode == 0) return;
       fail(errorCode);
     }
   }
@@ -510,10 +462,7 @@ class ReportFileChannel : public OutputChannel {
 }  // namespace
 
 bool isPrinterDestination(std::string_view destination) {
-  for (std::string_view prefix : {"pdf:", "cups:", "cups-raw:"}) {
-    if (destination.substr(0, prefix.size()) == prefix) return true;
-  }
-  return false;
+  return !destination::prefixOf(destination).empty();
 }
 
 SystemOutputDevices::SystemOutputDevices(ErrorTraps& traps) : traps_(traps) {

@@ -1,5 +1,6 @@
 #include "runtime/pdf_destination.h"
 
+#include "runtime/destination_prefixes.h"
 #include "runtime/file_write.h"
 
 #include <fcntl.h>
@@ -16,24 +17,6 @@ namespace poolsheets::runtime {
 
 namespace {
 
-// A PDF folder fails as a printer would: a missing folder is a printer that
-// is not there, a full disk is out of paper.
-int failureNumber(int errorCode) {
-  switch (errorCode) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENODEV:
-    case ENXIO:
-    case EIO:
-      return error::DeviceFault;
-    case ENOSPC:
-    case EDQUOT:
-      return error::OutOfPaper;
-    default:
-      return error::DeviceIoError;
-  }
-}
-
 // Thrown from the byte sink when the channel is being dropped without close:
 // the trap must not be asked then.
 struct Abandoned {};
@@ -42,7 +25,7 @@ class PdfFileChannel : public OutputChannel {
  public:
   PdfFileChannel(ErrorTraps& traps, PrintJob job, std::string directory, const PdfRenderer& renderer)
       : traps_(traps), job_(std::move(job)), directory_(std::move(directory)) {
-    label_ = "pdf:" + directory_;
+    label_ = std::string(destination::pdf) + directory_;
     if (directory_.empty()) directory_ = ".";
     while (auto errorCode = createTemporary()) fail(*errorCode);
     try {
@@ -121,7 +104,7 @@ class PdfFileChannel : public OutputChannel {
                                 label_ + ": the report's unfinished file " + temporary_ + " was removed"});
       return;
     }
-    traps_.raise(RuntimeError{failureNumber(errorCode), job_.deviceName, label_ + ": " + std::strerror(errorCode)});
+    traps_.raise(RuntimeError{printerErrorNumber(errorCode), job_.deviceName, label_ + ": " + std::strerror(errorCode)});
   }
 
   bool temporaryGone() const {

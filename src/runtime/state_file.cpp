@@ -1,5 +1,7 @@
 #include "runtime/state_file.h"
 
+#include "runtime/file_write.h"
+
 #include <fcntl.h>
 #include <dirent.h>
 #include <sys/file.h>
@@ -37,18 +39,6 @@ std::string resolvedPath(const std::string& path) {
   std::string result(resolved);
   std::free(resolved);
   return result;
-}
-
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
@@ -150,7 +140,7 @@ StateFile::~StateFile() {
 // owns a temporary file of the same pattern.
 void StateFile::removeLeftoverTemporaries() const {
   const std::string target = resolvedPath(path_);
-  const std::string base = baseNameOf(target);
+  const std::string base = baseName(target);
   DIR* directory = ::opendir(directoryOf(target).c_str());
   if (directory == nullptr) return;
   const int directoryFd = ::dirfd(directory);
@@ -215,14 +205,8 @@ void StateFile::write(const std::vector<std::uint8_t>& bytes) {
   // or narrow who may read the pool's state.
   if (::fchmod(fd, original.st_mode & 07777) != 0) throw failure("setting the temporary file's mode", errno);
 
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw failure("writing the temporary file", errno);
-    if (n == 0) throw failure("writing the temporary file", ENOSPC);
-    done += static_cast<std::size_t>(n);
-  }
+  std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const int errorCode = writeFrom(fd, rest)) throw failure("writing the temporary file", errorCode);
   if (::fsync(fd) != 0) throw failure("flushing the temporary file to disk", errno);
   // Some file systems report a lost write only at close.
   if (temporary.closeFile() != 0) throw failure("closing the temporary file", errno);
@@ -272,17 +256,8 @@ bool writeNewFile(const std::string& folder, const std::string& base, const std:
     result = folder + ": " + systemText(errno);
     return false;
   }
-  std::size_t done = 0;
-  int errorCode = 0;
-  while (done < bytes.size() && errorCode == 0) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      errorCode = n < 0 ? errno : ENOSPC;
-    } else {
-      done += static_cast<std::size_t>(n);
-    }
-  }
+  std::string_view rest(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  int errorCode = writeFrom(fd, rest);
   if (errorCode == 0 && ::fsync(fd) != 0) errorCode = errno;
   if (::close(fd) != 0 && errorCode == 0) errorCode = errno;
   if (errorCode != 0) {
@@ -303,7 +278,7 @@ std::string writeEmergencyCopy(const std::string& statePath, const std::vector<s
     if (value != nullptr && value[0] != '\0') folders.emplace_back(value);
   }
   folders.emplace_back("/tmp");
-  const std::string base = baseNameOf(statePath);
+  const std::string base = baseName(statePath);
   std::string failures;
   for (const std::string& folder : folders) {
     std::string result;

@@ -168,6 +168,9 @@ Refusable<SharedState> reopenWeek(const SharedState& state, int week) {
   if (weekFingerprint(state, week) != stored) return Refusal{weekChangedMessage(week)};
   auto score = scoreWeek(state, week);
   if (!score) return Refusal{score.reason()};
+  // The pot was set by hand since the close: taking the week's remainder back
+  // would leave less than nothing in it.
+  if (state.control(cv::seasonPot) < score->remainder) return Refusal{seasonPotSpentMessage(week, score->remainder)};
 
   SharedState open = state;
   bookWeek(open, *score, -1);

@@ -27,6 +27,9 @@ std::string notLastClosedMessage(int week, int lastClosed) {
 }
 std::string weekNotClosedMessage(int week) { return weekText(week) + " IS NOT CLOSED"; }
 std::string weekChangedMessage(int week) { return weekText(week) + " HAS CHANGED SINCE IT WAS CLOSED"; }
+std::string seasonPotSpentMessage(int week, std::int64_t remainder) {
+  return weekText(week) + " PUT $" + std::to_string(remainder) + " IN THE SEASON POT, WHICH NOW HOLDS LESS";
+}
 
 std::string heldWeekProblem(const SharedState& state, int week) {
   if (week < 1 || week > weeksInSeason(state)) return noSuchWeekMessage(week);

@@ -1,6 +1,7 @@
 #pragma once
 // Every refusal of the scoring, in the pool manager's words, in one place.
 
+#include <cstdint>
 #include <string>
 
 #include "state/shared_state.h"
@@ -19,6 +20,8 @@ std::string noWeekClosedMessage();                 // "NO WEEK IS CLOSED"
 std::string notLastClosedMessage(int week, int lastClosed);
 std::string weekNotClosedMessage(int week);        // "WEEK 5 IS NOT CLOSED"
 std::string weekChangedMessage(int week);          // "WEEK 5 HAS CHANGED SINCE IT WAS CLOSED"
+// "WEEK 5 PUT $12 IN THE SEASON POT, WHICH NOW HOLDS LESS"
+std::string seasonPotSpentMessage(int week, std::int64_t remainder);
 
 // The week's picks are the ones the tables hold; otherwise why not.
 std::string heldWeekProblem(const SharedState& state, int week);

@@ -75,10 +75,19 @@ int compareStandings(const Standing& a, const Standing& b, std::optional<std::in
 
 std::vector<int> placesOf(std::span<const Standing> standings, std::optional<std::int64_t> total,
                           TieBreakerRule rule) {
+  // Sorted once, a place is 1 + the entries before it, shared with the entry
+  // before when the two rank equal: a pool of 99 sheets ranks without
+  // comparing every sheet with every other.
+  std::vector<std::size_t> order(standings.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return compareStandings(standings[a], standings[b], total, rule) < 0;
+  });
   std::vector<int> places(standings.size(), 1);
-  for (std::size_t i = 0; i < standings.size(); ++i)
-    for (std::size_t j = 0; j < standings.size(); ++j)
-      if (j != i && compareStandings(standings[j], standings[i], total, rule) < 0) ++places[i];
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    const bool shared = compareStandings(standings[order[k - 1]], standings[order[k]], total, rule) == 0;
+    places[order[k]] = shared ? places[order[k - 1]] : static_cast<int>(k) + 1;
+  }
   return places;
 }
 

@@ -91,9 +91,7 @@ SeasonTable fillSlots(const std::vector<SeasonGame>& games) {
     if (g.week < 1 || g.week > kMaxWeeks || used[static_cast<std::size_t>(g.week)] == kMaxGames) continue;
     const int slot = ++used[static_cast<std::size_t>(g.week)];
     if (slot == 1) ++season.weeks;
-    auto at = [&](int item) -> std::int32_t& {
-      return season.table[static_cast<std::size_t>((g.week * kSlots + slot) * kItems + item)];
-    };
+    auto at = [&](int item) -> std::int32_t& { return season.table[scheduleIndex(g.week, slot, item)]; };
     at(sched::awayTeam) = g.away;
     at(sched::homeTeam) = g.home;
     at(sched::dateCode) = g.dateCode;

@@ -73,11 +73,6 @@ const Setting* settingAt(int index) {
   return nullptr;
 }
 
-bool controlValueFits(int index, std::int64_t value) {
-  if (const Setting* s = settingAt(index)) return holds(*s, value);
-  return value >= kAny32Low && value <= kAny32High;
-}
-
 std::int64_t prizePercentsTotal(const SharedState& state) {
   return std::int64_t{state.control(cv::firstPrizePercent)} + state.control(cv::secondPrizePercent) +
          state.control(cv::thirdPrizePercent);

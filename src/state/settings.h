@@ -27,9 +27,6 @@ const Setting* settingNamed(std::string_view name);
 const Setting* settingAt(int index);
 // Whether a value is one the setting can hold.
 constexpr bool holds(const Setting& s, std::int64_t value) { return value >= s.low && value <= s.high; }
-// Whether control value `index` may hold `value`: its setting's range, or any
-// 32-bit number for an unnamed one.
-bool controlValueFits(int index, std::int64_t value);
 
 // The three prize percentages may add up to 100 at most.
 inline constexpr std::int64_t kMaxPrizePercents = 100;

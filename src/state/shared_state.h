@@ -65,6 +65,10 @@ inline constexpr int kMaxWeeks = kWeeks - 1;      // weeks 1..21
 inline constexpr int kMaxGames = kSlots - 1;      // games 1..18 of a week
 
 using ScheduleTable = std::array<std::int32_t, kWeeks * kSlots * kItems>;
+// Where item `item` of slot `slot` of week `week` lies in a ScheduleTable.
+constexpr std::size_t scheduleIndex(int week, int slot, int item) {
+  return static_cast<std::size_t>((week * kSlots + slot) * kItems + item);
+}
 using TeamNames = std::array<std::string, kTeams>;
 using PlayerTable = std::array<std::uint8_t, kPlayers * kRecordSize>;
 using PlayerPicks = std::array<std::int16_t, kPlayers * kPickGames * kPickEntries>;
@@ -178,12 +182,8 @@ struct SharedState {
 
   std::int32_t& control(int index) { return controlValues.at(index); }
   std::int32_t control(int index) const { return controlValues.at(index); }
-  std::int32_t& schedule(int week, int slot, int item) {
-    return scheduleTable.at((week * kSlots + slot) * kItems + item);
-  }
-  std::int32_t schedule(int week, int slot, int item) const {
-    return scheduleTable.at((week * kSlots + slot) * kItems + item);
-  }
+  std::int32_t& schedule(int week, int slot, int item) { return scheduleTable.at(scheduleIndex(week, slot, item)); }
+  std::int32_t schedule(int week, int slot, int item) const { return scheduleTable.at(scheduleIndex(week, slot, item)); }
   std::int16_t& pick(int player, int game, int entry) {
     return playerPicks.at((player * kPickGames + game) * kPickEntries + entry);
   }

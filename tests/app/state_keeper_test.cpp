@@ -47,7 +47,7 @@ TEST_F(StateKeeperTest, AnUnchangedStateIsNotWritten) {
   testing::FailingStateStore store(file);
   StateKeeper keeper(store, file.read());
   EXPECT_NO_THROW(keeper.save(decodeState(loaded_)));
-  EXPECT_TRUE(keeper.saveIfChanged(state_));
+  EXPECT_NO_THROW(keeper.save(state_));
   EXPECT_EQ(store.savesTried(), 0);
   EXPECT_EQ(onDisk(), loaded_);
 }
@@ -75,10 +75,10 @@ TEST_F(StateKeeperTest, AFailedWriteIsReportedAndTriedAgainNextTime) {
   EXPECT_THROW(keeper.save(state_), runtime::StateFileError);
   EXPECT_EQ(onDisk(), loaded_);
 
-  EXPECT_FALSE(keeper.saveIfChanged(state_));
+  EXPECT_THROW(keeper.save(state_), runtime::StateFileError);
   EXPECT_EQ(onDisk(), loaded_);
 
-  EXPECT_TRUE(keeper.saveIfChanged(state_));
+  EXPECT_NO_THROW(keeper.save(state_));
   EXPECT_EQ(onDisk(), encodeState(state_));
 }
 
@@ -87,7 +87,7 @@ TEST_F(StateKeeperTest, AStateTooBigForTheFileIsAStateFileError) {
   StateKeeper keeper(file, file.read());
   state_.programPath = std::string(40000, 'p');
   EXPECT_THROW(keeper.save(state_), runtime::StateFileError);
-  EXPECT_FALSE(keeper.saveIfChanged(state_));
+  EXPECT_THROW(keeper.save(state_), runtime::StateFileError);
   EXPECT_EQ(onDisk(), loaded_);
 }
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "picksheets/pick_harness.h"
-#include "picksheets/run_options.h"
+#include "picksheets/pick_sheet_run.h"
 #include "picksheets/schedule.h"
 #include "runtime/text.h"
 #include "support/harness.h"

@@ -164,6 +164,15 @@ TEST(ReopenWeek, IsRefusedWithTheReason) {
     c.change(s);
     EXPECT_EQ(reopenWeek(s, c.week).reason(), c.reason);
   }
+  // A season pot lowered by hand below what the week put in cannot give it back.
+  SharedState kept = readyWeek();
+  kept.control(cv::firstPrizePercent) = 40;
+  SharedState spent = closeWeek(kept, kWeek).value();
+  const std::int64_t remainder = scoreWeek(spent, kWeek)->remainder;
+  ASSERT_GT(remainder, 0);
+  spent.control(cv::seasonPot) = static_cast<std::int32_t>(remainder - 1);
+  EXPECT_EQ(reopenWeek(spent, kWeek).reason(),
+            "WEEK 5 PUT $" + std::to_string(remainder) + " IN THE SEASON POT, WHICH NOW HOLDS LESS");
   // What the close did not use may change: a name, the season pot.
   SharedState s = closed;
   PlayerRecord(s, 4).setText(field::lastName, "Lee-Smith");

@@ -169,8 +169,8 @@ TEST_F(PoolstateTest, SetRefusesAnythingElseAndLeavesTheFileAlone) {
            "week=19", "currentWeek=0", "cv.2=19", "weeksInSeason=22", "weeksInSeason=4", "slotsPerWeek=19",
            "slotsPerWeek=0", "highestPlayerNumber=100", "printerType=4", "printerType=0", "listSequence=4",
            "labelSequence=0", "labelLines=3", "labelLines=15", "paperSize=3", "headingMethod=0",
-           // The scoring's own settings, by name and by number, and money out of range.
-           "picksWeek=3", "cv.50=3", "lastClosedWeek=1", "cv.51=1", "weeklyFee=10000", "cv.53=101",
+           // The scoring's own values, and prize percents over 100 (the sample's add up to 90).
+           "picksWeek=4", "cv.50=4", "lastClosedWeek=0", "cv.51=0", "secondPrizePercent=41", "weeklyFee=-5",
            "tieBreakerRule=2"}) {
     // A good assignment first: all of them or none.
     auto r = poolstate({"set", file, "cv.31=99", bad});
@@ -185,8 +185,8 @@ TEST_F(PoolstateTest, SetTakesTheNamesOfControlValuesAndTexts) {
   const std::string file = path("pool.state");
   ASSERT_EQ(poolstate({"new", file}).status, 0);
   auto r = poolstate({"set", file, "weeksInSeason=21", "week=21", "listSequence=3", "labelLines=14",
-                      "reportTitle=THE POOL", "reportDirectory=out/", "poolNumber=-5", "weeklyFee=5",
-                      "cv.60=1000"});
+                      "reportTitle=THE POOL", "reportDirectory=out/", "poolNumber=-5", "weeklyFee=10",
+                      "firstPrizePercent=60", "secondPrizePercent=40", "seasonPot=25"});
   ASSERT_EQ(r.status, 0) << r.err;
   const SharedState s = load(file);
   EXPECT_EQ(s.control(cv::currentWeek), 21);
@@ -194,10 +194,16 @@ TEST_F(PoolstateTest, SetTakesTheNamesOfControlValuesAndTexts) {
   EXPECT_EQ(s.control(cv::listSequence), 3);
   EXPECT_EQ(s.control(cv::labelLines), 14);
   EXPECT_EQ(s.control(cv::poolNumber), -5);
-  EXPECT_EQ(s.control(cv::weeklyFee), 5);
-  EXPECT_EQ(s.control(cv::seasonPot), 1000);
   EXPECT_EQ(s.sharedTexts[text::reportTitle], "THE POOL");
   EXPECT_EQ(s.sharedTexts[text::reportDirectory], "out/");
+  EXPECT_EQ(s.control(cv::weeklyFee), 10);
+  EXPECT_EQ(s.control(cv::firstPrizePercent), 60);
+  EXPECT_EQ(s.control(cv::secondPrizePercent), 40);
+  EXPECT_EQ(s.control(cv::seasonPot), 25);
+  // The scoring's own values are shown by name, beside the settings.
+  const std::string shown = poolstate({"show", file}).out;
+  EXPECT_NE(shown.find("cv.50  picksWeek              0\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("cv.52  weeklyFee              10\n"), std::string::npos) << shown;
 }
 
 TEST_F(PoolstateTest, EveryRefusalExitsTwoWithOneLineAndEveryOtherFailureOne) {
@@ -257,7 +263,10 @@ TEST_F(PoolstateTest, ASeasonComesInAndGoesOutThroughFiles) {
   auto players = poolstate({"import-players", file, path("players.csv")});
   ASSERT_EQ(players.status, 0) << players.err;
 
-  const SharedState a = load(sample), b = load(file);
+  SharedState a = load(sample);
+  const SharedState b = load(file);
+  // The 3rd-place money the closed week booked (extraLong1) is no column of the players' CSV.
+  for (int n = 1; n < kPlayers; ++n) PlayerRecord(a, n).setNumber(field::extraLong1, 0);
   EXPECT_TRUE(a.playerTable == b.playerTable);
   EXPECT_EQ(b.control(cv::weeksInSeason), 18);
   EXPECT_EQ(poolstate({"export-schedule", file}).out, readWhole(path("games.csv")));
@@ -403,7 +412,7 @@ TEST_F(PoolstateTest, ARowCutShortIsRefusedAndLosesNothing) {
   const std::string before = readWhole(file);
   auto r = poolstate({"import-players", file, path("cut.csv"), "--replace"});
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("cut.csv:3: 20 fields where the header has 30 (a row cut short?)"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cut.csv:3: 19 fields where the header has 30 (a row cut short?)"), std::string::npos) << r.err;
   EXPECT_EQ(readWhole(file), before);
 }
 

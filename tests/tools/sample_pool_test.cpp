@@ -7,6 +7,10 @@
 #include "players/player_table.h"
 #include "poolstate/pool_setup.h"
 #include "runtime/text.h"
+#include "scoring/closing.h"
+#include "scoring/week_score.h"
+#include "state/schedule.h"
+#include "state/settings.h"
 
 namespace poolsheets::tools {
 namespace {
@@ -17,11 +21,7 @@ SharedState samplePool() {
   return s;
 }
 
-int gamesInWeek(const SharedState& s, int week) {
-  int games = 0;
-  while (games < s.control(cv::slotsPerWeek) && s.schedule(week, games + 1, 1) != 0) ++games;
-  return games;
-}
+using poolsheets::gamesInWeek;
 
 TEST(SamplePool, EveryTeamPlaysOnceAWeekAndRestsExactlyOnce) {
   const SharedState s = samplePool();
@@ -120,6 +120,36 @@ TEST(SamplePool, SettingsTurnTheSideOptionsOnAndSendReportsToFiles) {
   // The set-up parts stay as a new pool has them.
   EXPECT_EQ(s.stateReady, -1);
   EXPECT_EQ(s.printerStrings, printerStringsFor(PrinterType::Epson, "LPT1:"));
+}
+
+TEST(SamplePool, WeekFourIsClosedAndWeekFiveIsUnderWay) {
+  const SharedState s = samplePool();
+  EXPECT_EQ(scoringSettingsProblem(s), "");
+  EXPECT_GT(s.control(cv::weeklyFee), 0);
+  EXPECT_EQ(s.control(cv::lastClosedWeek), 4);
+  EXPECT_TRUE(isWeekClosed(s, 4));
+  for (int g = 1; g <= gamesInWeek(s, 4); ++g) EXPECT_NE(gameResult(s, 4, g), GameResult::NotIn) << g;
+  EXPECT_TRUE(tieBreakerTotal(s, 4).has_value());
+  for (int n = 1; n < kPlayers; ++n) {
+    if (isActivePlayer(s, n)) {
+      EXPECT_EQ(playerNumberField(s, n, field::lastWeekPlayed), 4) << n;
+    }
+  }
+
+  // Week 5: most players' sheets, some games in, the week open.
+  EXPECT_EQ(s.control(cv::picksWeek), kSampleCurrentWeek);
+  EXPECT_FALSE(isWeekClosed(s, 5));
+  auto week = scoring::scoreWeek(s, 5);
+  ASSERT_TRUE(week) << week.reason();
+  EXPECT_GE(week->players.size(), 28u);
+  EXPECT_LT(week->players.size(), static_cast<std::size_t>(kSamplePlayers));
+  int in = 0;
+  for (const auto& g : week->games) in += g.result != GameResult::NotIn ? 1 : 0;
+  EXPECT_GT(in, 0);
+  EXPECT_LT(in, static_cast<int>(week->games.size()));
+  EXPECT_GT(week->players.front().prize, 0);
+  // Week 4's picks are gone: it can no longer be reopened.
+  EXPECT_EQ(scoring::reopenWeek(s, 4).reason(), "WEEK 4 PICKS ARE NO LONGER HELD");
 }
 
 }  // namespace

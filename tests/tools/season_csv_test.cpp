@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "picksheets/run_options.h"
+#include "picksheets/pick_sheet_run.h"
 #include "picksheets/schedule.h"
 #include "picksheets/sheet_layout.h"
 #include "players/player_table.h"
@@ -17,6 +17,7 @@
 #include "poolstate/pool_setup.h"
 #include "poolstate/schedule_csv.h"
 #include "reports/report_output.h"
+#include "scoring/closing.h"
 #include "runtime/text.h"
 #include "state/state_codec.h"
 #include "support/harness.h"
@@ -302,9 +303,11 @@ TEST(ScheduleExport, ImportsBackToTheSameSeason) {
   ASSERT_TRUE(scheduleFrom(second, csv, problems)) << joined(problems);
   expectSameSeason(first, second);
 
-  // The sample season into a copy of its pool whose schedule was cleared.
+  // The sample season into a copy of its pool whose schedule was cleared
+  // (a new season first: the sample holds week 5's picks, whose games stay).
   SharedState sample = freshPool();
   tools::addSamplePool(sample, "reports/");
+  sample = scoring::newSeason(sample).state;
   SharedState copy = sample;
   copy.scheduleTable = ScheduleTable{};
   ASSERT_TRUE(scheduleFrom(copy, exportSchedule(sample), problems)) << joined(problems);

@@ -12,23 +12,16 @@
 #include <cctype>
 #include <vector>
 
+#include "runtime/file_write.h"
+
 namespace poolprint {
 
 namespace {
 
 std::string reason(int error) { return std::strerror(error); }
 
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-std::string baseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using poolsheets::runtime::baseName;
+using poolsheets::runtime::directoryOf;
 
 std::runtime_error cannotWrite(const std::string& path, int error) {
   return std::runtime_error(printable(path) + ": cannot write: " + reason(error));
@@ -108,14 +101,7 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw cannotWrite(target_, errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
+  if (const int error = poolsheets::runtime::writeFrom(fd_, bytes)) throw cannotWrite(target_, error);
 }
 
 void AtomicFile::commit() {
@@ -179,15 +165,9 @@ void PageFolder::add(const std::string& name, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) throw cannotWrite(path_ + "/" + name, errno);
   added_.push_back(name);
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) {
-      const int error = errno;
-      ::close(fd);
-      throw cannotWrite(path_ + "/" + name, error);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+  if (const int error = poolsheets::runtime::writeFrom(fd, bytes)) {
+    ::close(fd);
+    throw cannotWrite(path_ + "/" + name, error);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) throw cannotWrite(path_ + "/" + name, errno);
 }

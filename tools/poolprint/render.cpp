@@ -8,6 +8,7 @@
 #include "output_files.h"
 #include "paper/cairo_pages.h"
 #include "paper/page_renderer.h"
+#include "runtime/file_write.h"
 
 namespace poolprint {
 
@@ -25,10 +26,7 @@ constexpr std::size_t kGuessBytes = 64 * 1024;
 // are not a report.
 constexpr std::uint64_t kStrayShareLimit = 20;
 
-std::string baseName(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+using poolsheets::runtime::baseName;
 
 // One pass over the input into the sink. Any failure here is the input's
 // fault, found before the caller makes the output visible.

@@ -57,13 +57,6 @@ bool sameFile(const std::string& a, const std::string& b) {
   return !ea && !eb && pa == pb;
 }
 
-std::string directoryOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // New files get what the user's umask allows of rw-rw-rw-, as a shell
 // redirection would give them; mkstemp alone would make them private.
 mode_t newFileMode() {
@@ -164,7 +157,7 @@ std::string writeExportFile(const std::string& output, std::string_view bytes) {
   // Some file systems report a lost write only at close.
   if (file.close() != 0) return discard(errno);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return discard(errno);
-  const int directory = ::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int directory = ::open(runtime::directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory >= 0) {
     // The export is in place; a directory that cannot be flushed costs only
     // durability across a power cut, which a plain write never had.

@@ -19,6 +19,7 @@
 #include "poolstate/player_csv.h"
 #include "poolstate/pool_setup.h"
 #include "poolstate/schedule_csv.h"
+#include "poolstate/scoring_commands.h"
 #include "poolstate/state_edit.h"
 #include "poolstate/state_report.h"
 #include "poolstate/text_escapes.h"
@@ -76,6 +77,17 @@ import-players   Adds players from a CSV whose columns are named as the
        middleInitial 1, lastName 15, addressLine1..3 25, homePhone and
        workPhone 16, notes 15, deptCode 5.
 export-players   Writes every active player.
+import-picks     A week's sheets: number (or firstName and lastName),
+       g1..g18 (1 or A away, 2 or H home, or the team's name), p1..p18
+       points, tieBreaker, gamesRightOption and mondayTieOption (X, Y, 1 or
+       empty); the week is --week, else the week column, else the current
+       week. export-picks writes the held week's sheets the same way.
+import-results   Final scores of a published games file: week, away_team
+       (or away), home_team (or home), away_score, home_score, and season
+       and game_type (REG rows only) when there; --teams maps codes to names.
+set-result FILE WEEK GAME 1|2|T|X|0, WEEK total N|none, WEEK tiebreaker G.
+results [--json], close-week, reopen-week [--week N], clear-picks,
+standings [--json], new-season: the week's scoring and the season.
 CSV files are UTF-8 of at most 4 MiB. Texts take every character of code
 page 437 (accented letters among them); --transliterate folds the
 letters it lacks to ASCII, --truncate cuts texts longer than their field. Exports write
@@ -193,6 +205,9 @@ struct Options {
   std::string csv, teams, output;
   std::optional<int> season;
   bool replace = false, transliterate = false, truncate = false;
+  // scoring
+  std::optional<int> week;
+  std::vector<std::string> words;
 };
 
 int commandNew(const Options& o, const char* argv0) {
@@ -330,6 +345,44 @@ int commandExport(const Options& o, bool schedule) {
   return kOk;
 }
 
+// A scoring command: the CSV files read before the lock, the state opened
+// (locked when the command may write), the command run on it, and the state
+// saved when it changed.
+int commandScoring(const Options& o, tools::ScoringReply (*command)(SharedState&, const tools::ScoringRequest&),
+                   bool writes) {
+  tools::ScoringRequest request{o.week, o.season, o.json, o.csv, {}, o.teams, std::nullopt, o.words};
+  std::string error;
+  std::optional<std::string> csv, teams;
+  if (!o.csv.empty()) {
+    csv = tools::readCsvFile(o.csv, error);
+    if (!csv) return fail(kRefused, error);
+    request.csv = *csv;
+  }
+  if (!o.teams.empty()) {
+    teams = tools::readCsvFile(o.teams, error);
+    if (!teams) return fail(kRefused, error);
+    request.teams = *teams;
+  }
+  const bool toFile = !o.output.empty() && o.output != "-";
+  if (toFile && tools::isStateFileOrLock(o.output, o.file))
+    return fail(kRefused, o.output + ": is the state file or its lock; the export goes to another file");
+  OpenState open;
+  if (int status = openState(o.file, writes, open)) return status;
+  tools::ScoringReply reply = command(open.state, request);
+  if (!reply.problems.empty()) return refuseCsv(reply.problems, o.csv, o.file);
+  if (!reply.refusal.empty())
+    return fail(kRefused, o.file + ": " + reply.refusal + (writes ? "; " + o.file + " is unchanged" : ""));
+  if (writes && reply.changed)
+    if (int status = save(open)) return status;
+  for (const auto& w : reply.warnings) std::cerr << "poolstate: " << tools::messageText(w) << "\n";
+  if (toFile) {
+    if (std::string failure = tools::writeExportFile(o.output, reply.out); !failure.empty()) return fail(kFailed, failure);
+    return kOk;
+  }
+  std::cout << reply.out;
+  return finishOutput(kOk);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -378,6 +431,46 @@ int main(int argc, char** argv) {
   exportPlayers->add_option("FILE", o.file, "the state file")->required();
   exportPlayers->add_option("-o,--output", o.output, "the CSV to write (default: standard output)");
 
+  // The week's scoring.
+  struct ScoringCommand {
+    const char* name;
+    const char* help;
+    tools::ScoringReply (*run)(SharedState&, const tools::ScoringRequest&);
+    bool writes;
+    CLI::App* app = nullptr;
+  };
+  ScoringCommand scoring[] = {
+      {"import-picks", "Enter the week's sheets from a CSV", tools::importPicksCommand, true},
+      {"export-picks", "Write the held week's sheets as CSV", tools::exportPicksCommand, false},
+      {"clear-picks", "Empty the held week's sheets", tools::clearPicksCommand, true},
+      {"import-results", "Enter final scores from a published games file", tools::importResultsCommand, true},
+      {"set-result", "Enter one result, a total or the tie-breaker game", tools::setResultCommand, true},
+      {"results", "Print a week's scoring", tools::resultsCommand, false},
+      {"close-week", "Book the week into the players' records", tools::closeWeekCommand, true},
+      {"reopen-week", "Take the last closed week out of the records", tools::reopenWeekCommand, true},
+      {"standings", "Print the season so far", tools::standingsCommand, false},
+      {"new-season", "Clear the season's figures, picks and results", tools::newSeasonCommand, true},
+  };
+  for (auto& c : scoring) {
+    c.app = app.add_subcommand(c.name, c.help);
+    c.app->add_option("FILE", o.file, "the state file")->required();
+    const std::string name = c.name;
+    if (name == "import-picks" || name == "import-results") c.app->add_option("CSV", o.csv, "the CSV")->required();
+    if (name == "set-result")
+      c.app->add_option("WEEK GAME RESULT", o.words, "WEEK GAME 1|2|T|X|0, WEEK total N, WEEK tiebreaker G")
+          ->expected(3)
+          ->required();
+    if (name == "import-picks" || name == "import-results" || name == "results" || name == "close-week" ||
+        name == "reopen-week")
+      c.app->add_option("--week", o.week, "the week (default: the held week)")->check(CLI::Range(1, kMaxWeeks));
+    if (name == "import-results") {
+      c.app->add_option("--season", o.season, "the season of a file that holds several");
+      c.app->add_option("--teams", o.teams, "TEAMS.csv: columns team and name, the file's codes to the pool's names");
+    }
+    if (name == "results" || name == "standings") c.app->add_flag("--json", o.json, "as JSON");
+    if (name == "export-picks") c.app->add_option("-o,--output", o.output, "the CSV to write (default: standard output)");
+  }
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -401,6 +494,8 @@ int main(int argc, char** argv) {
     if (importPlayers->parsed()) return commandImportPlayers(o);
     if (exportSchedule->parsed()) return commandExport(o, true);
     if (exportPlayers->parsed()) return commandExport(o, false);
+    for (const auto& c : scoring)
+      if (c.app->parsed()) return commandScoring(o, c.run, c.writes);
   } catch (const std::exception& e) {
     return fail(kFailed, e.what());
   }

@@ -1,12 +1,17 @@
 // The sample pool: a recognisable season of 32 teams and an office's worth of
-// players, five weeks in. Everything is fixed data or derived from it, so two
-// runs give the same file.
+// players, five weeks in. Week 4 is closed with its results into the players'
+// records; week 5 holds most players' sheets and the results of the games
+// played so far. Everything is fixed data or derived from it, so two runs give
+// the same file.
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include "players/player_table.h"
 #include "poolstate/pool_setup.h"
+#include "scoring/closing.h"
+#include "scoring/held_week.h"
 #include "state/schedule.h"
 
 namespace poolsheets::tools {
@@ -218,9 +223,22 @@ int spread(int playerNumber, int salt, int range) {
 
 std::string twoDigits(int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; }
 
+// The figures of weeks 1 to 3 are made up; week 4 is played and closed by
+// the scoring itself (see playWeekFour).
+constexpr int kMadeUpWeeks = 3;
+constexpr int kClosedWeek = kSampleCurrentWeek - 1;
+
+// The money: $5 a sheet, half of the pot to 1st, 30% to 2nd, 10% to 3rd, the
+// rest to the season's pot; $2 for each side option.
+constexpr int kWeeklyFee = 5;
+constexpr int kPrizePercents[] = {50, 30, 10};
+constexpr int kOptionFee = 2;
+// What weeks 1 to 3 left in the season pot.
+constexpr int kMadeUpSeasonPot = 54;
+
 void addPlayers(SharedState& state) {
   constexpr int gamesPerWeek = 16;  // weeks 1-4 have no byes
-  const int weeksDone = kSampleCurrentWeek - 1;
+  const int weeksDone = kMadeUpWeeks;
   int highest = 1;
   for (const auto& p : kPlayers) {
     PlayerRecord r(state, p.number);
@@ -252,18 +270,20 @@ void addPlayers(SharedState& state) {
     const int firsts = spread(n, 11, 9) == 0 ? 1 : 0;
     const int seconds = spread(n, 12, 8) == 0 ? 1 : 0;
     r.setNumber(field::ytdRegular1stCount, firsts);
-    r.setNumber(field::ytdRegular1stAmount, firsts * 150);
+    r.setNumber(field::ytdRegular1stAmount, firsts * 90);
     r.setNumber(field::ytdRegular2ndCount, seconds);
-    r.setNumber(field::ytdRegular2ndAmount, seconds * 75);
-    r.setNumber(field::ytdRegular3rdCount, spread(n, 13, 10) == 0 ? 1 : 0);
+    r.setNumber(field::ytdRegular2ndAmount, seconds * 54);
+    const int thirds = spread(n, 13, 10) == 0 ? 1 : 0;
+    r.setNumber(field::ytdRegular3rdCount, thirds);
+    r.setNumber(field::extraLong1, thirds * 18);  // the 3rd-place amount
     const int rightWins = spread(n, 14, 12) == 0 ? 1 : 0;
     r.setNumber(field::ytdRightOptionWeeks, played);
     r.setNumber(field::ytdRightOptionWins, rightWins);
-    r.setNumber(field::ytdRightOptionWinnings, rightWins * 40);
+    r.setNumber(field::ytdRightOptionWinnings, rightWins * 48);
     const int mondayWins = spread(n, 15, 12) == 0 ? 1 : 0;
     r.setNumber(field::ytdMondayTieWeeks, played);
     r.setNumber(field::ytdMondayTieWins, mondayWins);
-    r.setNumber(field::ytdMondayTieWinnings, mondayWins * 40);
+    r.setNumber(field::ytdMondayTieWinnings, mondayWins * 36);
     r.setNumber(field::ytdWeeksPlayed, played);
     r.setNumber(field::lastWeekPlayed, weeksDone);
     r.setNumber(field::weekPrepaidThrough, p.weekPrepaidThrough);
@@ -271,6 +291,55 @@ void addPlayers(SharedState& state) {
     highest = n;
   }
   state.control(cv::highestPlayerNumber) = highest;
+}
+
+// The winner of a game of the sample season; the home team a little more often.
+GameResult sampleResult(int week, int game) {
+  return spread(week, 40 + game, 100) < 57 ? GameResult::HomeWon : GameResult::AwayWon;
+}
+
+// A sheet as a player fills it in: most picks right (how many depends on the
+// player), the points 1 to N each once, a guess near a football total, and
+// the side options for some.
+scoring::Sheet sampleSheet(const SharedState& state, int player, int week) {
+  scoring::Sheet sheet;
+  const int games = gamesInWeek(state, week);
+  const int skill = 50 + spread(player, 20, 25);
+  std::vector<std::pair<int, int>> confidence;  // (how sure, game)
+  for (int g = 1; g <= games; ++g) {
+    const GameResult winner = sampleResult(week, g);
+    const bool right = spread(player * 31 + week, 60 + g, 100) < skill;
+    const bool home = (winner == GameResult::HomeWon) == right;
+    sheet.picks[static_cast<std::size_t>(g)] = home ? scoring::kPickHome : scoring::kPickAway;
+    confidence.push_back({spread(player * 17 + week, 80 + g, 1000) + (right ? 300 : 0), g});
+  }
+  std::sort(confidence.begin(), confidence.end());
+  for (std::size_t i = 0; i < confidence.size(); ++i)
+    sheet.points[static_cast<std::size_t>(confidence[i].second)] = static_cast<std::int16_t>(i + 1);
+  sheet.guess = 31 + spread(player + week, 21, 30);
+  sheet.gamesRightOption = spread(player + week, 22, 3) != 0;
+  sheet.mondayTieOption = spread(player + week, 23, 2) == 0;
+  return sheet;
+}
+
+// Week 4: every player's sheet, every result and the Monday night total, then
+// closed as the pool manager closes it.
+void playWeekFour(SharedState& state) {
+  state.control(cv::picksWeek) = kClosedWeek;
+  for (const auto& p : kPlayers) scoring::writeSheet(state, p.number, sampleSheet(state, p.number, kClosedWeek));
+  for (int g = 1; g <= gamesInWeek(state, kClosedWeek); ++g) setGameResult(state, kClosedWeek, g, sampleResult(kClosedWeek, g));
+  setTieBreakerTotal(state, kClosedWeek, 44);
+  state = scoring::closeWeek(state, kClosedWeek).value();
+}
+
+// Week 5 under way: sheets of all but a few players, and the results of the
+// Thursday game and the early Sunday games.
+void startWeekFive(SharedState& state) {
+  state = scoring::startWeekPicks(state, kSampleCurrentWeek).value();
+  for (const auto& p : kPlayers)
+    if (spread(p.number, 24, 7) != 0)
+      scoring::writeSheet(state, p.number, sampleSheet(state, p.number, kSampleCurrentWeek));
+  for (int g = 1; g <= 8; ++g) setGameResult(state, kSampleCurrentWeek, g, sampleResult(kSampleCurrentWeek, g));
 }
 
 }  // namespace
@@ -288,8 +357,17 @@ void addSamplePool(SharedState& state, const std::string& reportDirectory) {
   state.control(cv::reportToFile) = 1;
   state.sharedTexts[text::reportTitle] = "ACME CORP OFFICE POOL";
   state.sharedTexts[text::reportDirectory] = reportDirectory;
+  state.control(cv::weeklyFee) = kWeeklyFee;
+  state.control(cv::firstPrizePercent) = kPrizePercents[0];
+  state.control(cv::secondPrizePercent) = kPrizePercents[1];
+  state.control(cv::thirdPrizePercent) = kPrizePercents[2];
+  state.control(cv::gamesRightOptionFee) = kOptionFee;
+  state.control(cv::mondayTieOptionFee) = kOptionFee;
+  state.control(cv::seasonPot) = kMadeUpSeasonPot;
   addSchedule(state);
   addPlayers(state);
+  playWeekFour(state);
+  startWeekFive(state);
 }
 
 }  // namespace poolsheets::tools

@@ -12,6 +12,7 @@
 #include "poolstate/cp437_text.h"
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
+#include "state/schedule.h"
 
 namespace poolsheets::tools {
 
@@ -115,9 +116,56 @@ TeamName teamName(const std::string& text, const std::string& given, const Sched
   return out;
 }
 
-// --teams: the schedule's texts to the names to print.
-void readTeamMap(const ScheduleImport& import, ParsedSchedule& parsed, CsvProblems& problems) {
-  auto table = readCsv(*import.teams, problems);
+// What the pool has scored stays with the games it was scored on: a week
+// whose games the file leaves as they are keeps its results (item 0 of each
+// game) and its slot 0 (total, tie-breaker game, fingerprint, flags), and
+// week 0 keeps what the last close changed. A week the file changes must have
+// nothing of the kind: its results would then belong to other games, and the
+// picks held for it to another sheet.
+void keepScoredWeeks(const SharedState& state, const ParsedSchedule& parsed, SchedulePlan& plan, CsvProblems& bad) {
+  auto at = [](ScheduleTable& table, int week, int slot, int item) -> std::int32_t& {
+    return table[scheduleIndex(week, slot, item)];
+  };
+  for (int item = 0; item < kItems; ++item)
+    at(plan.table, sched::keptWeek, sched::weekSlot, item) =
+        scheduleItem(state, sched::keptWeek, sched::weekSlot, item);
+  for (int week = 1; week <= kMaxWeeks; ++week) {
+    bool same = true;
+    for (int slot = 1; slot <= kMaxGames && same; ++slot)
+      for (int item : {sched::awayTeam, sched::homeTeam, sched::dateCode})
+        same = same && at(plan.table, week, slot, item) == scheduleItem(state, week, slot, item);
+    if (same) {
+      for (int slot = 1; slot <= kMaxGames; ++slot)
+        at(plan.table, week, slot, sched::result) = scheduleItem(state, week, slot, sched::result);
+      for (int item = 0; item < kItems; ++item)
+        at(plan.table, week, sched::weekSlot, item) = scheduleItem(state, week, sched::weekSlot, item);
+      continue;
+    }
+    std::string why;
+    bool results = false;
+    for (int slot = 1; slot <= kMaxGames; ++slot) results = results || scheduleItem(state, week, slot, sched::result) != 0;
+    if (isWeekClosed(state, week)) why = "is closed";
+    else if (state.control(cv::picksWeek) == week) why = "holds the players' picks";
+    else if (results) why = "has results";
+    else if (tieBreakerTotal(state, week)) why = "has a tie-breaker total";
+    if (why.empty()) continue;
+    // The line of the week's first game in the file, or the header when the
+    // file drops the week.
+    int line = parsed.headerLine;
+    for (const ParsedGame& g : parsed.games)
+      if (g.week == week) {
+        line = g.line;
+        break;
+      }
+    bad.add(line, "week " + std::to_string(week) + " " + why + " and the file changes its games (a week keeps its games once it has "
+                      "picks or results; new-season starts afresh)");
+  }
+}
+
+}  // namespace
+
+void readTeamMap(std::string_view teams, std::map<std::string, MappedName>& teamMap, CsvProblems& problems) {
+  auto table = readCsv(teams, problems);
   if (!table) return;
   const auto team = table->column({"team"});
   const auto name = table->column({"name"});
@@ -132,13 +180,11 @@ void readTeamMap(const ScheduleImport& import, ParsedSchedule& parsed, CsvProble
       problems.add(row.line, "a team and its name are both needed");
       continue;
     }
-    auto [at, first] = parsed.teamMap.try_emplace(text, MappedName{printed, row.line});
+    auto [at, first] = teamMap.try_emplace(text, MappedName{printed, row.line});
     if (!first && at->second.name != printed)
       problems.add(row.line, "team " + quotedValue(text) + " is mapped already on line " + std::to_string(at->second.line));
   }
 }
-
-}  // namespace
 
 std::int32_t gameDateCode(int year, int month, int day) {
   const chr::year_month_day ymd{chr::year{year}, chr::month{static_cast<unsigned>(month)},
@@ -152,7 +198,7 @@ std::optional<ParsedSchedule> parseSchedule(const ScheduleImport& import, Import
   CsvProblems badTeams{import.teamsName, problems};
   const std::size_t before = problems.count();
   ParsedSchedule parsed;
-  if (import.teams) readTeamMap(import, parsed, badTeams);
+  if (import.teams) readTeamMap(*import.teams, parsed.teamMap, badTeams);
 
   auto table = readCsv(import.csv, bad);
   if (!table) return std::nullopt;
@@ -323,6 +369,8 @@ std::optional<SchedulePlan> checkSchedule(const SharedState& state, const Parsed
   plan.summary.games = static_cast<int>(games.size());
   plan.summary.weeks = filled.weeks;
   plan.summary.teams = static_cast<int>(scheduled.size());
+  keepScoredWeeks(state, parsed, plan, bad);
+  if (problems.count() != before) return std::nullopt;
   return plan;
 }
 

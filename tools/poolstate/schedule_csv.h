@@ -67,6 +67,10 @@ struct SchedulePlan {
   ScheduleImported summary;
 };
 
+// --teams: the texts of a games file (codes) to the names to print, from a
+// CSV of the columns team and name.
+void readTeamMap(std::string_view teams, std::map<std::string, MappedName>& teamMap, CsvProblems& problems);
+
 std::optional<ParsedSchedule> parseSchedule(const ScheduleImport& import, ImportProblems& problems);
 
 // Names the pool knows and the new schedule still holds keep their numbers;

@@ -83,8 +83,11 @@ std::optional<Target> targetOf(SharedState& s, std::string_view name, std::strin
     // every assignment is in (see applyAssignments).
     const Setting* setting = settingAt(*control);
     if (setting && setting->scoringOnly) {
+      // The held week and the last closed week say what the records hold:
+      // only the scoring commands, which change the records with them, set them.
       error = std::string(setting->name) + " (cv." + std::to_string(*control) +
-              ") is moved by the scoring commands only";
+              ") is changed only by the scoring commands (import-picks, clear-picks, close-week, reopen-week, "
+              "new-season)";
       return std::nullopt;
     }
     std::int32_t& element = s.control(*control);
@@ -143,7 +146,7 @@ std::string applyAssignment(SharedState& state, std::string_view assignment) {
 
 std::string applyAssignments(SharedState& state, const std::vector<std::string>& assignments) {
   SharedState changed = state;
-  std::string weekAssignment;
+  std::string weekAssignment, percentAssignment;
   bool printerTypeSet = false, printerStringSet = false;
   for (const auto& a : assignments) {
     std::string error = applyAssignment(changed, a);
@@ -154,7 +157,15 @@ std::string applyAssignments(SharedState& state, const std::vector<std::string>&
     auto index = indexAfter(name, "cv.");
     if (!index) index = controlIndexOf(name);
     if (index == cv::currentWeek || index == cv::weeksInSeason) weekAssignment = a;
+    if (index == cv::firstPrizePercent || index == cv::secondPrizePercent || index == cv::thirdPrizePercent)
+      percentAssignment = a;
   }
+  if (!percentAssignment.empty() && prizePercentsTotal(changed) > kMaxPrizePercents)
+    return "\"" + percentAssignment + "\": the prize percents would add up to " +
+           std::to_string(prizePercentsTotal(changed)) + ", more than 100 (firstPrizePercent " +
+           std::to_string(changed.control(cv::firstPrizePercent)) + ", secondPrizePercent " +
+           std::to_string(changed.control(cv::secondPrizePercent)) + ", thirdPrizePercent " +
+           std::to_string(changed.control(cv::thirdPrizePercent)) + ")";
   // The current week is one of the season's weeks, as the pick-sheet run
   // takes it for its first week.
   const std::int32_t week = changed.control(cv::currentWeek);

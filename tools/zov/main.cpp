@@ -1,22 +1,30 @@
-// ZOV: the stand-in for the suite's main program. It takes the state file,
-// lets the user choose the player records or the pick sheets, and starts
-// poolsheets in that mode; poolsheets starts ZOV again when it hands back.
+// ZOV: the suite's main program. Choices 1 and 2 start poolsheets in its
+// player or pick-sheet mode, which starts ZOV again when it hands back; the
+// week's picks, results, close and reports run here, on the same parts.
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/idle_save.h"
+#include "app/state_keeper.h"
 #include "app/state_loading.h"
+#include "app/zov_menu.h"
+#include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/curses_terminal.h"
 #include "runtime/errors.h"
 #include "runtime/exit_status.h"
-#include "runtime/standard_streams.h"
+#include "runtime/output.h"
+#include "runtime/print_module.h"
 #include "runtime/process.h"
+#include "runtime/runtime.h"
+#include "runtime/standard_streams.h"
 #include "runtime/state_file.h"
+#include "state/program.h"
 #include "state/state_codec.h"
-#include "zov/launcher.h"
+#include "print_module_digest.h"
 
 using namespace poolsheets;
 
@@ -25,13 +33,19 @@ namespace {
 constexpr const char* kHelp = R"(Usage: ZOV STATEFILE
        ZOV --help | --version
 
-The suite's main program, as far as poolsheets needs one: shows the pool
-number and week and two choices,
+The office football pool's main menu, on the shared state in STATEFILE:
    1 - Maintain Player Records & Lists
    2 - Print Player Pick Sheets
-A choice sets runMode in STATEFILE and starts poolsheets (programPath
-followed by "poolsheets") with it; ESC ends. The state file is locked while
-ZOV runs.
+   3 - Enter Player Picks
+   4 - Enter Game Results
+   5 - Print Week Results
+   6 - Close Or Reopen A Week
+   7 - Print Season Standings
+   8 - Print Master Pick Sheet
+Choices 1 and 2 set runMode in STATEFILE and start poolsheets (programPath
+followed by "poolsheets") with it; the others run here. Every accepted
+change is written to STATEFILE before the next key; ESC ends. The state file
+is locked while ZOV runs.
 
 Exit status: 0 after ESC, 2 when the command line or the file is refused,
 3 when the state is not set up (stateReady not -1), 1 for other failures,
@@ -40,12 +54,22 @@ Exit status: 0 after ESC, 2 when the command line or the file is refused,
 
 constexpr std::string_view kProgram = "ZOV";
 
-// Every ending but a plain ESC says why, in one line; control bytes of a path
-// typed on the command line are shown escaped, never sent to the terminal.
-int refuse(int status, const std::string& message) {
-  runtime::sayOnStandardError(std::string(kProgram) + ": " + message);
-  return status;
-}
+// The state file as the keeper sees it: poolsheets, when started, takes the
+// file's lock in this program's place; a start that failed leaves ZOV without
+// it, and the next write takes it again.
+class RelockingStore : public runtime::StateStore {
+ public:
+  RelockingStore(std::unique_ptr<runtime::StateFile>& file, std::string path) : file_(file), path_(std::move(path)) {}
+  const std::string& path() const override { return path_; }
+  void write(const std::vector<std::uint8_t>& bytes) override {
+    if (!file_) file_ = std::make_unique<runtime::StateFile>(path_, true);
+    file_->write(bytes);
+  }
+
+ private:
+  std::unique_ptr<runtime::StateFile>& file_;
+  std::string path_;
+};
 
 }  // namespace
 
@@ -53,15 +77,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h") {
-      std::cout << kHelp;
-      return 0;
+      runtime::writeStandardOutput(kHelp);
+      return runtime::exitStatus::done;
     }
     if (a == "--version") {
-      std::cout << "ZOV " << POOLSHEETS_VERSION << "\n";
-      return 0;
+      runtime::writeStandardOutput(std::string("ZOV ") + POOLSHEETS_VERSION + "\n");
+      return runtime::exitStatus::done;
     }
   }
-  if (argc != 2) return refuse(runtime::exitStatus::refused, "usage: ZOV STATEFILE (ZOV --help tells more)");
+  if (argc != 2) {
+    runtime::sayOnStandardError("ZOV: usage: ZOV STATEFILE (ZOV --help tells more)");
+    return runtime::exitStatus::refused;
+  }
   const std::string path = argv[1];
 
   // Everything about the file is settled before the terminal is touched.
@@ -75,30 +102,47 @@ int main(int argc, char** argv) {
   std::unique_ptr<runtime::StateFile>& file = loaded.file;
   SharedState& state = loaded.state;
 
+  runtime::CursesTerminal::installSignalHandlers();
+  RelockingStore store(file, path);
+  StateKeeper keeper(store, loaded.bytes, state);
+  std::unique_ptr<runtime::CursesTerminal> terminal;
+  runtime::ProgramEnd ending;
   try {
-    runtime::CursesTerminal::installSignalHandlers();
-    runtime::CursesTerminal terminal;
-    runtime::Console console(terminal);
+    terminal = std::make_unique<runtime::CursesTerminal>();
+    runtime::Console console(*terminal);
+    runtime::ErrorTraps traps;
+    runtime::SystemOutputDevices devices(traps);
+    devices.setPrinterDestinations(runtime::printModuleDestinations(
+        runtime::printModulePaths(),
+        runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256}));
+    runtime::SystemClock clock;
+    runtime::CursesTerminal& term = *terminal;
     // poolsheets takes the lock and the terminal itself; if it cannot be
-    // started, both are taken back (the lock when the state is next written,
-    // the terminal when the screen is next shown).
+    // started, both are taken back (the lock at the next save, the terminal
+    // when the screen is next shown).
     runtime::SystemProcess process([&] {
-      terminal.restore();
+      term.restore();
       file.reset();
     });
-    tools::LauncherServices services{console, process, path, [&] {
-                                       if (!file) file = std::make_unique<runtime::StateFile>(path, true);
-                                       file->write(encodeState(state));
-                                     }};
-    try {
-      const int status = tools::runLauncher(state, services);
-      terminal.restore();
-      return status;
-    } catch (const runtime::TerminalStopped& e) {
-      terminal.restore();
-      return refuse(runtime::exitStatus::bySignal(e.signal), "ended by " + runtime::signalText(e.signal));
-    }
+    runtime::Runtime rt{console, traps, devices, clock, process};
+    Program program{state, rt};
+    program.stateFilePath = path;
+    program.writeState = [&] { keeper.save(state); };
+    IdleSave idleSave(program, keeper);
+    console.setIdleHook([&idleSave] { idleSave(); });
+    console.setKeyHook([&idleSave] { idleSave.keyArrived(); });
+    ending = runtime::ProgramEnd(runZovMenu(program));
+  } catch (const runtime::TerminalStopped& e) {
+    ending = runtime::ProgramEnd(e.exitStatus, "ZOV: ended by " + runtime::signalText(e.signal));
+  } catch (const runtime::ProgramEnd& end) {
+    ending = end;
   } catch (const std::exception& e) {
-    return refuse(runtime::exitStatus::failed, e.what());
+    ending = runtime::ProgramEnd(runtime::exitStatus::failed, std::string("ZOV: ") + e.what());
   }
+  // Every ending writes the state as it stands.
+  const auto saveFailure = finalSave(keeper, path, state);
+  if (terminal) terminal->restore();
+  const Ending said = endingAfterSave(kProgram, ending, saveFailure);
+  if (!said.reason.empty()) runtime::sayOnStandardError(said.reason);
+  return said.status;
 }

@@ -1,4 +1,4 @@
-#include "picksheets/run_options.h"
+#include "picksheets/pick_sheet_run.h"
 
 #include <array>
 #include <string_view>

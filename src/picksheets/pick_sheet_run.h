@@ -1,5 +1,6 @@
 #pragma once
-// The run options screen of the pick sheets and the print run it starts.
+// The pick-sheet run: its options screen, the alignment test line, and the
+// print run of the sheets it starts (the sheets themselves: sheet_layout.h).
 #include <string>
 
 #include "picksheets/pick_sheet_options.h"

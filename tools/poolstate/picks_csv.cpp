@@ -1,0 +1,275 @@
+#include "poolstate/picks_csv.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "players/player_table.h"
+#include "poolstate/cp437_text.h"
+#include "scoring/closing.h"
+#include "scoring/held_week.h"
+#include "scoring/week_score.h"
+#include "state/schedule.h"
+
+namespace poolsheets::tools {
+
+namespace {
+
+constexpr int kMaxPoints = 99;     // what the points column of a sheet holds
+constexpr std::int64_t kMaxGuess = 999;
+
+std::optional<int> wholeNumber(std::string_view text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::string gameColumn(int game) { return "g" + std::to_string(game); }
+std::string pointsColumn(int game) { return "p" + std::to_string(game); }
+
+// The names of every column the import reads, lower case.
+std::set<std::string> knownColumns() {
+  std::set<std::string> names{"week", "number", "firstname", "lastname", "tiebreaker", "gamesrightoption",
+                              "mondaytieoption"};
+  for (int g = 1; g <= kMaxGames; ++g) {
+    names.insert(gameColumn(g));
+    names.insert(pointsColumn(g));
+  }
+  return names;
+}
+
+std::optional<std::size_t> columnNamed(const CsvTable& table, const std::string& name) {
+  return table.column({std::string_view(name)});
+}
+
+std::string storedName(const SharedState& state, int player, const RecordField& f) {
+  return cp437Lower(trimmed(playerText(state, player, f)));
+}
+
+// A cell as the pool's code page 437 text, lower case, for names compared
+// without regard to case; none when the cell holds what no pool text can.
+std::optional<std::string> cellText(const std::string& cell) {
+  Cp437Text text = cp437FromUtf8(trimmed(unguardedCell(cell)), false);
+  if (!text.refusal.empty()) return std::nullopt;
+  return cp437Lower(trimmed(text.bytes));
+}
+
+// A team's name as a pick cell carries it: the name, unless it could be
+// taken for a side's letter or number or for the other team.
+std::string pickCell(const SharedState& state, int week, int game, std::int16_t pick) {
+  if (pick != scoring::kPickAway && pick != scoring::kPickHome) return "";
+  const std::string away = trimmed(awayTeamName(state, week, game));
+  const std::string home = trimmed(homeTeamName(state, week, game));
+  const std::string& name = pick == scoring::kPickAway ? away : home;
+  auto plain = [](const std::string& n) {
+    const std::string lower = cp437Lower(n);
+    return !lower.empty() && lower != "a" && lower != "h" && lower != "1" && lower != "2" && lower != "0";
+  };
+  if (plain(away) && plain(home) && cp437Lower(away) != cp437Lower(home)) return guardedCell(utf8FromCp437(name));
+  return pick == scoring::kPickAway ? "A" : "H";
+}
+
+}  // namespace
+
+std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& import, ImportProblems& problems,
+                                         std::string& refusal) {
+  CsvProblems bad{import.csvName, problems};
+  auto table = readCsv(import.csv, bad);
+  if (!table) return std::nullopt;
+
+  const std::set<std::string> known = knownColumns();
+  for (const std::string& name : table->header)
+    if (!known.contains(lowerAscii(trimmed(name))))
+      bad.add(table->headerLine, "unknown column " + quotedValue(name) +
+                                     " (the columns are number or firstName and lastName, g1..g18, p1..p18, "
+                                     "tieBreaker, gamesRightOption, mondayTieOption, week)");
+  const auto weekColumn = table->column({"week"});
+  const auto number = table->column({"number"});
+  const auto first = table->column({"firstName"});
+  const auto last = table->column({"lastName"});
+  if (!number && !(first && last))
+    bad.add(table->headerLine, "no \"number\" column, nor \"firstName\" and \"lastName\" (which player a row is)");
+  if (!bad.empty()) return std::nullopt;
+
+  // The week: --week, else the file's own, else the pool's current week.
+  int week = import.week.value_or(0);
+  if (!import.week) week = weekColumn ? 0 : state.control(cv::currentWeek);
+  for (const CsvRow& row : table->rows) {
+    if (!weekColumn) break;
+    const std::string text = trimmed(row.at(weekColumn));
+    auto w = wholeNumber(text);
+    if (!w) {
+      bad.add(row.line, "week " + quotedValue(text) + " is not a week number");
+    } else if (week == 0) {
+      week = *w;
+    } else if (*w != week) {
+      bad.add(row.line, "week " + text + " in a file of week " + std::to_string(week) +
+                            (import.week ? " (--week)" : "") + ": a file holds one week's picks");
+    }
+  }
+  if (!bad.empty()) return std::nullopt;
+  if (week == 0) week = state.control(cv::currentWeek);
+
+  auto started = scoring::startWeekPicks(state, week);
+  if (!started) {
+    refusal = started.reason();
+    return std::nullopt;
+  }
+  if (std::string locked = scoring::weekLockedReason(*started, week); !locked.empty()) {
+    refusal = locked;
+    return std::nullopt;
+  }
+  const SharedState& pool = *started;
+  const int games = gamesInWeek(pool, week);
+  const std::string weekText = "week " + std::to_string(week);
+
+  std::vector<std::optional<std::size_t>> gameColumns(kPickGames), pointColumns(kPickGames);
+  for (int g = 1; g <= kMaxGames; ++g) {
+    gameColumns[static_cast<std::size_t>(g)] = columnNamed(*table, gameColumn(g));
+    pointColumns[static_cast<std::size_t>(g)] = columnNamed(*table, pointsColumn(g));
+  }
+  const auto guessColumn = table->column({"tieBreaker"});
+  const auto gamesRight = table->column({"gamesRightOption"});
+  const auto mondayTie = table->column({"mondayTieOption"});
+
+  std::map<int, scoring::Sheet> sheets;
+  std::map<int, int> lineOf;
+  for (const CsvRow& row : table->rows) {
+    const std::size_t before = problems.count();
+    // Which player.
+    int player = 0;
+    const std::string numberText = trimmed(row.at(number));
+    const auto firstName = cellText(row.at(first));
+    const auto lastName = cellText(row.at(last));
+    const bool named = first && last && !trimmed(row.at(first)).empty() && !trimmed(row.at(last)).empty();
+    const std::string givenName = "\"" + trimmed(row.at(first)) + " " + trimmed(row.at(last)) + "\"";
+    if (!numberText.empty()) {
+      auto n = wholeNumber(numberText);
+      if (!n || *n < 1 || *n > kMaxPlayers) {
+        bad.add(row.line, "number " + quotedValue(numberText) + " is not a player number 1 to 99");
+      } else if (!isActivePlayer(pool, *n)) {
+        bad.add(row.line, "player " + numberText + " is not in the pool");
+      } else if (named && (firstName != storedName(pool, *n, field::firstName) ||
+                           lastName != storedName(pool, *n, field::lastName))) {
+        bad.add(row.line, "player " + numberText + " is " + shownCp437(scoring::poolPlayerName(pool, *n)) +
+                              ", not " + givenName);
+      } else {
+        player = *n;
+      }
+    } else if (!named) {
+      bad.add(row.line, "no player: a number, or a first and a last name");
+    } else {
+      std::vector<int> matches;
+      for (int p = 1; p <= kMaxPlayers; ++p)
+        if (isActivePlayer(pool, p) && firstName == storedName(pool, p, field::firstName) &&
+            lastName == storedName(pool, p, field::lastName))
+          matches.push_back(p);
+      if (matches.empty()) bad.add(row.line, "no player in the pool is named " + givenName);
+      else if (matches.size() > 1)
+        bad.add(row.line, std::to_string(matches.size()) + " players are named " + givenName +
+                              " (give the number)");
+      else player = matches.front();
+    }
+    if (player != 0) {
+      auto [at, firstRow] = lineOf.try_emplace(player, row.line);
+      if (!firstRow)
+        bad.add(row.line, "player " + std::to_string(player) + " has a row already (line " +
+                              std::to_string(at->second) + ")");
+    }
+
+    scoring::Sheet sheet;
+    for (int g = 1; g <= kMaxGames; ++g) {
+      const auto gi = static_cast<std::size_t>(g);
+      const std::string pick = trimmed(row.at(gameColumns[gi]));
+      const std::string points = trimmed(row.at(pointColumns[gi]));
+      if (g > games) {
+        if (!pick.empty() || !points.empty())
+          bad.add(row.line, gameColumn(g) + ": " + weekText + " has " + std::to_string(games) +
+                                (games == 1 ? " game" : " games"));
+        continue;
+      }
+      if (!pick.empty()) {
+        const std::string side = lowerAscii(pick);
+        const auto text = cellText(pick);
+        if (side == "1" || side == "a") sheet.picks[gi] = scoring::kPickAway;
+        else if (side == "2" || side == "h") sheet.picks[gi] = scoring::kPickHome;
+        else if (text && *text == cp437Lower(trimmed(awayTeamName(pool, week, g)))) sheet.picks[gi] = scoring::kPickAway;
+        else if (text && *text == cp437Lower(trimmed(homeTeamName(pool, week, g)))) sheet.picks[gi] = scoring::kPickHome;
+        else
+          bad.add(row.line, gameColumn(g) + ": " + quotedValue(pick) + " is neither team of game " +
+                                std::to_string(g) + " (" + shownCp437(trimmed(awayTeamName(pool, week, g))) + " at " +
+                                shownCp437(trimmed(homeTeamName(pool, week, g))) + "); 1, 2, A, H or a team's name");
+      }
+      if (!points.empty()) {
+        auto p = wholeNumber(points);
+        if (!p || *p < 0 || *p > kMaxPoints)
+          bad.add(row.line, pointsColumn(g) + ": " + quotedValue(points) + " is not points 0 to 99");
+        else sheet.points[gi] = static_cast<std::int16_t>(*p);
+      }
+    }
+    const std::string guess = trimmed(row.at(guessColumn));
+    if (!guess.empty()) {
+      auto g = wholeNumber(guess);
+      if (!g || *g < 0 || *g > kMaxGuess || guess.find_first_not_of("0123456789") != std::string::npos)
+        bad.add(row.line, "tieBreaker: " + quotedValue(guess) + " is not total points 0 to 999");
+      else sheet.guess = *g;
+    }
+    for (auto [column, name, entered] : {std::tuple{gamesRight, "gamesRightOption", &sheet.gamesRightOption},
+                                         std::tuple{mondayTie, "mondayTieOption", &sheet.mondayTieOption}}) {
+      const std::string value = lowerAscii(trimmed(row.at(column)));
+      if (value == "x" || value == "y" || value == "1") *entered = true;
+      else if (!value.empty())
+        bad.add(row.line, std::string(name) + ": " + quotedValue(trimmed(row.at(column))) + " is not X, Y, 1 or empty");
+    }
+    if (problems.count() == before) sheets[player] = sheet;
+  }
+  if (!bad.empty()) return std::nullopt;
+
+  SharedState next = pool;
+  for (const auto& [player, sheet] : sheets) scoring::writeSheet(next, player, sheet);
+  PicksImported done;
+  done.week = week;
+  done.players = static_cast<int>(sheets.size());
+  done.newWeek = scoring::heldWeek(state) != 0 && scoring::heldWeek(state) != week;
+  for (int p = 1; p <= kMaxPlayers; ++p) done.sheets += scoring::hasSheet(next, p, week) ? 1 : 0;
+  state = std::move(next);
+  return done;
+}
+
+std::string exportPicks(const SharedState& state) {
+  const int week = scoring::heldWeek(state);
+  const int games = week == 0 ? 0 : gamesInWeek(state, week);
+  std::vector<std::string> header{"week", "number", "firstName", "lastName"};
+  for (int g = 1; g <= games; ++g) header.push_back(gameColumn(g));
+  for (int g = 1; g <= games; ++g) header.push_back(pointsColumn(g));
+  for (const char* name : {"tieBreaker", "gamesRightOption", "mondayTieOption"}) header.push_back(name);
+  std::string out = csvLine(header);
+  if (week == 0) return out;
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    if (!isActivePlayer(state, p)) continue;
+    const scoring::Sheet sheet = scoring::readSheet(state, p);
+    std::vector<std::string> row{std::to_string(week), std::to_string(p),
+                                 guardedCell(utf8FromCp437(trimmed(playerText(state, p, field::firstName)))),
+                                 guardedCell(utf8FromCp437(trimmed(playerText(state, p, field::lastName))))};
+    bool any = sheet.guess.has_value() || sheet.gamesRightOption || sheet.mondayTieOption;
+    for (int g = 1; g <= games; ++g) {
+      row.push_back(pickCell(state, week, g, sheet.picks[static_cast<std::size_t>(g)]));
+      any = any || !row.back().empty();
+    }
+    for (int g = 1; g <= games; ++g) {
+      const std::int16_t points = sheet.points[static_cast<std::size_t>(g)];
+      // Points outside what a sheet holds are not carried: the import would refuse them.
+      row.push_back(points > 0 && points <= kMaxPoints ? std::to_string(points) : "");
+      any = any || !row.back().empty();
+    }
+    if (!any) continue;
+    row.push_back(sheet.guess && *sheet.guess <= kMaxGuess ? std::to_string(*sheet.guess) : "");
+    row.push_back(sheet.gamesRightOption ? "X" : "");
+    row.push_back(sheet.mondayTieOption ? "X" : "");
+    out += csvLine(row);
+  }
+  return out;
+}
+
+}  // namespace poolsheets::tools
