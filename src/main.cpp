@@ -6,21 +6,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/idle_save.h"
 #include "app/start_up.h"
 #include "app/state_keeper.h"
 #include "app/state_loading.h"
-#include "runtime/clock.h"
-#include "runtime/console.h"
+#include "app/terminal_run.h"
 #include "runtime/curses_terminal.h"
 #include "runtime/errors.h"
 #include "runtime/exit_status.h"
-#include "runtime/output.h"
 #include "runtime/print_module.h"
-#include "runtime/process.h"
-#include "runtime/runtime.h"
 #include "runtime/standard_streams.h"
-#include "runtime/state_file.h"
 #include "state/program.h"
 #include "state/shared_state.h"
 #include "print_module_digest.h"
@@ -46,39 +40,6 @@ constexpr std::string_view kUsage =
     "or a state file that cannot be read, 3 a state that is not set up, 128 + N\n"
     "ended by signal N.\n";
 
-// Runs the menus until the program ends, however it ends.
-runtime::ProgramEnd runMenus(const std::string& path, SharedState& state, StateKeeper& keeper,
-                             std::unique_ptr<runtime::CursesTerminal>& terminal) {
-  try {
-    terminal = std::make_unique<runtime::CursesTerminal>();
-    runtime::Console console(*terminal);
-    runtime::ErrorTraps traps;
-    runtime::SystemOutputDevices devices(traps);
-    devices.setPrinterDestinations(runtime::printModuleDestinations(
-        runtime::printModulePaths(),
-        runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256}));
-    runtime::SystemClock clock;
-    runtime::CursesTerminal& term = *terminal;
-    runtime::SystemProcess process([&term] { term.restore(); });
-    runtime::Runtime rt{console, traps, devices, clock, process};
-    Program program{state, rt};
-    program.stateFilePath = path;
-    program.writeState = [&keeper, &state] { keeper.save(state); };
-    IdleSave idleSave(program, keeper);
-    console.setIdleHook([&idleSave] { idleSave(); });
-    console.setKeyHook([&idleSave] { idleSave.keyArrived(); });
-    startUp(program);
-    // startUp leaves only through hand-back or an exception.
-    return runtime::ProgramEnd(runtime::exitStatus::done);
-  } catch (const runtime::ProgramEnd& end) {
-    return end;
-  } catch (const std::exception& e) {
-    return runtime::ProgramEnd(runtime::exitStatus::failed, std::string("poolsheets: ") + e.what());
-  } catch (...) {
-    return runtime::ProgramEnd(runtime::exitStatus::failed, "poolsheets: ended by an unexpected failure");
-  }
-}
-
 int run(const std::string& path) {
   // Nothing here touches the terminal: a file that cannot be used is refused
   // on standard error with the screen as it was, and with nothing created
@@ -94,7 +55,13 @@ int run(const std::string& path) {
 
   StateKeeper keeper(*loaded.file, loaded.bytes, loaded.state);
   std::unique_ptr<runtime::CursesTerminal> terminal;
-  const runtime::ProgramEnd ending = runMenus(path, loaded.state, keeper, terminal);
+  const TerminalRun terminalRun{
+      kProgram, path, runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256}, {}};
+  const runtime::ProgramEnd ending = runOnTerminal(terminalRun, loaded.state, keeper, terminal, [](Program& program) {
+    startUp(program);
+    // startUp leaves only through hand-back or an exception.
+    return runtime::exitStatus::done;
+  });
   const auto saveFailure = finalSave(keeper, path, loaded.state);
   if (terminal) terminal->restore();
   const Ending said = endingAfterSave(kProgram, ending, saveFailure);

@@ -197,14 +197,7 @@ class CupsChannel : public OutputChannel {
   }
 
   // A stop signal ends the wait at once; the ending names the fault being retried.
-  void endIfStopped() {
-    try {
-      endIfStopSignalled();
-    } catch (ProgramEnd& end) {
-      if (unresolved_) end.addCause(*unresolved_);
-      throw;
-    }
-  }
+  void endIfStopped() { endIfStopSignalled(unresolved_); }
 
   std::chrono::seconds limit() const {
     const std::chrono::seconds full(timeout_);

@@ -17,5 +17,8 @@ int writeFrom(int fd, std::string_view& bytes);
 // for a file in the root), and the name after the last "/".
 std::string directoryOf(const std::string& path);
 std::string baseName(const std::string& path);
+// The file a symbolic link names, so that a save replaces the file and not
+// the link; the path itself when it does not exist yet.
+std::string resolvedPath(const std::string& path);
 
 }  // namespace poolsheets::runtime

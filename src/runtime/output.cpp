@@ -149,14 +149,7 @@ class PrinterChannel : public OutputChannel {
   }
 
   // A stop signal ends the wait; the ending names the fault being retried.
-  void endIfStopped() {
-    try {
-      endIfStopSignalled();
-    } catch (ProgramEnd& end) {
-      if (unresolved_) end.addCause(*unresolved_);
-      throw;
-    }
-  }
+  void endIfStopped() { endIfStopSignalled(unresolved_); }
 
   void connect() {
     while (true) {

@@ -32,15 +32,6 @@ constexpr std::string_view kOldLinkSuffix = ".old";
 
 std::string systemText(int errorCode) { return std::strerror(errorCode); }
 
-// The file a symbolic link names, so that a save replaces the file and not the link.
-std::string resolvedPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string result(resolved);
-  std::free(resolved);
-  return result;
-}
-
 int openRetrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
   do {

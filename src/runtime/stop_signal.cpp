@@ -49,8 +49,12 @@ int pendingStopSignal() { return gStopSignal; }
 
 int stopSignalWakeFd() { return gWakeRead; }
 
-void endIfStopSignalled() {
-  if (const int sig = gStopSignal; sig != 0) throw TerminalStopped(sig);
+void endIfStopSignalled(const std::optional<std::string>& heldBy) {
+  if (const int sig = gStopSignal; sig != 0) {
+    TerminalStopped stopped(sig);
+    if (heldBy) stopped.addCause(*heldBy);
+    throw stopped;
+  }
 }
 
 }  // namespace poolsheets::runtime

@@ -5,6 +5,9 @@
 // job) looks at the note and ends the program through TerminalStopped, which
 // main() turns into "write the state, give the terminal back, exit".
 
+#include <optional>
+#include <string>
+
 #include "runtime/errors.h"
 #include "runtime/exit_status.h"
 
@@ -26,7 +29,8 @@ int pendingStopSignal();
 // A descriptor that becomes readable when a stop signal arrives (-1 before
 // the handlers are installed): a wait that sleeps in poll() watches it too.
 int stopSignalWakeFd();
-// Throws TerminalStopped when a stop signal has been noted.
-void endIfStopSignalled();
+// Throws TerminalStopped when a stop signal has been noted; `heldBy` (a
+// printer fault being retried) goes into the ending's reason.
+void endIfStopSignalled(const std::optional<std::string>& heldBy = std::nullopt);
 
 }  // namespace poolsheets::runtime

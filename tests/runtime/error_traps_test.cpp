@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "runtime/errors.h"
 #include "runtime/scripted_trap.h"
 
@@ -182,6 +184,41 @@ TEST(VisibleText, ControlBytesAreShownEscaped) {
       {"caf\xc3\xa9 \xc2\x9b" "2J", "caf\xc3\xa9 \\xC2\\x9B2J"},  // UTF-8 kept, the C1 CSI escaped
   };
   for (const auto& c : cases) EXPECT_EQ(visibleText(c.text), c.shown);
+}
+
+}  // namespace
+}  // namespace poolsheets::runtime
+
+namespace poolsheets::runtime {
+namespace {
+
+// One table from what the system says to the trap's number, for a printer
+// destination (a device, a spooler, the files of pdf: and cups:) and for a
+// report file.
+TEST(SystemErrors, PrintersAndReportFilesReadOneTable) {
+  struct Case {
+    int systemError;
+    int printer;
+    int reportFile;
+  };
+  const Case cases[] = {
+      {ENOENT, error::DeviceFault, error::PathNotFound},
+      {ENOTDIR, error::DeviceFault, error::PathNotFound},
+      {ENODEV, error::DeviceFault, error::PathFileAccessError},
+      {EIO, error::DeviceFault, error::DiskMediaError},
+      {ENOSPC, error::OutOfPaper, error::DiskFull},
+      {EDQUOT, error::OutOfPaper, error::DiskFull},
+      {EAGAIN, error::DeviceTimeout, error::PathFileAccessError},
+      {ETIMEDOUT, error::DeviceTimeout, error::PathFileAccessError},
+      {EBUSY, error::DeviceTimeout, error::PathFileAccessError},
+      {EACCES, error::DeviceIoError, error::PermissionDenied},
+      {EROFS, error::DeviceIoError, error::PermissionDenied},
+      {EPIPE, error::DeviceIoError, error::PathFileAccessError},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(printerErrorNumber(c.systemError), c.printer) << c.systemError;
+    EXPECT_EQ(reportFileErrorNumber(c.systemError), c.reportFile) << c.systemError;
+  }
 }
 
 }  // namespace

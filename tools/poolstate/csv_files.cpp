@@ -37,15 +37,7 @@ class Descriptor {
   int fd_;
 };
 
-// The file a symbolic link names, so that an export replaces the file and
-// not the link; the path itself when it does not exist yet.
-std::string resolvedPath(const std::string& path) {
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string result(resolved);
-  std::free(resolved);
-  return result;
-}
+using runtime::resolvedPath;
 
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa{}, sb{};

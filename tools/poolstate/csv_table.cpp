@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <charconv>
 #include <memory>
 
 #include "poolstate/import_limits.h"
@@ -181,6 +182,37 @@ std::string trimmed(std::string_view text) {
   if (first == std::string_view::npos) return "";
   const auto last = text.find_last_not_of(" \t");
   return std::string(text.substr(first, last - first + 1));
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::vector<const CsvRow*>> seasonRows(const CsvTable& table, std::optional<std::size_t> gameTypeColumn,
+                                                     std::optional<std::size_t> seasonColumn,
+                                                     std::optional<int> season, CsvProblems& problems) {
+  std::vector<const CsvRow*> rows;
+  std::optional<std::string> onlySeason;
+  for (const CsvRow& row : table.rows) {
+    if (gameTypeColumn && lowerAscii(trimmed(row.at(gameTypeColumn))) != "reg") continue;
+    if (seasonColumn) {
+      const std::string s = trimmed(row.at(seasonColumn));
+      if (season) {
+        if (wholeNumber(s) != season) continue;
+      } else if (!onlySeason) {
+        onlySeason = s;
+      } else if (*onlySeason != s) {
+        problems.add(row.line, "season " + quotedValue(s) + " after season " + quotedValue(*onlySeason) +
+                                   " (--season picks one)");
+        return std::nullopt;
+      }
+    }
+    rows.push_back(&row);
+  }
+  return rows;
 }
 
 }  // namespace poolsheets::tools

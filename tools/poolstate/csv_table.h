@@ -51,6 +51,18 @@ struct CsvTable {
 // must not blank the fields it lost). Blank lines between rows are skipped.
 std::optional<CsvTable> readCsv(std::string_view bytes, CsvProblems& problems);
 
+// The rows of one season's regular-season games (game_type REG, when the
+// column is there): with `season` given, the rows of that season; without,
+// the file must hold one season only, and a second is refused on its first
+// row. None after a refusal.
+std::optional<std::vector<const CsvRow*>> seasonRows(const CsvTable& table, std::optional<std::size_t> gameTypeColumn,
+                                                     std::optional<std::size_t> seasonColumn,
+                                                     std::optional<int> season, CsvProblems& problems);
+
+// The whole number a cell holds, digits with an optional minus sign and
+// nothing else; none for anything else.
+std::optional<int> wholeNumber(std::string_view text);
+
 // One CSV line, LF-terminated.
 std::string csvLine(const std::vector<std::string>& fields);
 

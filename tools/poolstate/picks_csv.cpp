@@ -18,13 +18,6 @@ namespace {
 constexpr int kMaxPoints = 99;     // what the points column of a sheet holds
 constexpr std::int64_t kMaxGuess = 999;
 
-std::optional<int> wholeNumber(std::string_view text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::string gameColumn(int game) { return "g" + std::to_string(game); }
 std::string pointsColumn(int game) { return "p" + std::to_string(game); }
 

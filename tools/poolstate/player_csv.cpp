@@ -22,7 +22,8 @@ std::pair<long, long> numberRange(int digits) {
   return {-(top / 10 - 1), top - 1};
 }
 
-std::optional<long> wholeNumber(std::string_view text) {
+// A number cell: digits with a sign, "+" allowed as spreadsheets write it.
+std::optional<long> numberCell(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
   long value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -73,7 +74,7 @@ CellValue cellValue(const PlayerField& c, const std::string& cell, const PlayerI
   CellValue out;
   if (c.isNumber()) {
     const std::string text = trimmed(cell);
-    auto n = text.empty() ? std::optional<long>(0) : wholeNumber(text);
+    auto n = text.empty() ? std::optional<long>(0) : numberCell(text);
     auto [low, high] = numberRange(c.length);
     if (!n) out.problem = what + " is not a whole number";
     else if (*n < low || *n > high)
@@ -219,7 +220,7 @@ std::optional<PlayerPlan> checkPlayers(const SharedState& state, const ParsedPla
     std::optional<int> number;
     const std::string numberText = parsed.numberColumn ? trimmed(row.fields[*parsed.numberColumn]) : "";
     if (!numberText.empty()) {
-      auto n = wholeNumber(numberText);
+      auto n = numberCell(numberText);
       if (!n || *n < 1 || *n > kMaxPlayers) {
         bad.add(row.line, "number " + quotedValue(numberText) + " is not a player number 1 to 99");
         continue;

@@ -17,13 +17,6 @@ namespace {
 // No football score comes near; a larger number is a wrong column.
 constexpr int kMaxScore = 999;
 
-std::optional<int> wholeNumber(std::string_view text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 GameResult resultOf(int away, int home) {
   if (away > home) return GameResult::AwayWon;
   if (home > away) return GameResult::HomeWon;
@@ -88,25 +81,11 @@ std::optional<ResultsImported> importResults(SharedState& state, const ResultsIm
 
   // Regular-season rows of the season asked for (one season a file without
   // --season), of the week asked for.
+  const auto seasonGames = seasonRows(*table, gameType, season, import.season, bad);
+  if (!seasonGames) return std::nullopt;
   std::vector<const CsvRow*> rows;
-  std::optional<std::string> onlySeason;
-  for (const CsvRow& row : table->rows) {
-    if (gameType && lowerAscii(trimmed(row.at(gameType))) != "reg") continue;
-    if (season) {
-      const std::string s = trimmed(row.at(season));
-      if (import.season) {
-        if (wholeNumber(s) != import.season) continue;
-      } else if (!onlySeason) {
-        onlySeason = s;
-      } else if (*onlySeason != s) {
-        bad.add(row.line, "season " + quotedValue(s) + " after season " + quotedValue(*onlySeason) +
-                              " (--season picks one)");
-        return std::nullopt;
-      }
-    }
-    if (import.week && wholeNumber(trimmed(row.at(week))) != import.week) continue;
-    rows.push_back(&row);
-  }
+  for (const CsvRow* row : *seasonGames)
+    if (!import.week || wholeNumber(trimmed(row->at(week))) == import.week) rows.push_back(row);
   if (rows.empty()) {
     std::string what = "no regular-season games";
     if (import.season) what += " of season " + std::to_string(*import.season);

@@ -22,13 +22,6 @@ namespace chr = std::chrono;
 
 constexpr std::size_t kNameWidth = 12;      // what a sheet prints of a name
 
-std::optional<int> wholeNumber(std::string_view text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 // YYYY-MM-DD, or M/D/YYYY as US spreadsheets write it.
 std::optional<chr::year_month_day> parseDate(std::string_view text) {
   int y = 0, m = 0, d = 0;
@@ -217,23 +210,9 @@ std::optional<ParsedSchedule> parseSchedule(const ScheduleImport& import, Import
   parsed.headerLine = table->headerLine;
 
   // The rows of the season asked for, regular-season games only.
-  std::vector<const CsvRow*> rows;
-  std::optional<std::string> onlySeason;
-  for (const auto& row : table->rows) {
-    if (gameType && lowerAscii(trimmed(row.at(gameType))) != "reg") continue;
-    if (season) {
-      const std::string s = trimmed(row.at(season));
-      if (import.season) {
-        if (wholeNumber(s) != import.season) continue;
-      } else if (!onlySeason) {
-        onlySeason = s;
-      } else if (*onlySeason != s) {
-        bad.add(row.line, "season " + quotedValue(s) + " after season " + quotedValue(*onlySeason) + " (--season picks one)");
-        return std::nullopt;
-      }
-    }
-    rows.push_back(&row);
-  }
+  const auto seasonGames = seasonRows(*table, gameType, season, import.season, bad);
+  if (!seasonGames) return std::nullopt;
+  const std::vector<const CsvRow*>& rows = *seasonGames;
   if (rows.empty()) {
     bad.add(table->headerLine, import.season ? "no regular-season games of season " + std::to_string(*import.season)
                                              : "no games");

@@ -24,13 +24,6 @@ using Json = nlohmann::ordered_json;
 // A total no game reaches; a larger number is a typing mistake.
 constexpr int kMaxTotal = 999;
 
-std::optional<int> wholeNumber(std::string_view text) {
-  int value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::string dollars(std::int64_t amount) { return "$" + std::to_string(amount); }
 
 std::string plural(std::int64_t n, const char* one, const char* many) {

@@ -7,23 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "app/idle_save.h"
 #include "app/state_keeper.h"
 #include "app/state_loading.h"
+#include "app/terminal_run.h"
 #include "app/zov_menu.h"
-#include "runtime/clock.h"
-#include "runtime/console.h"
 #include "runtime/curses_terminal.h"
 #include "runtime/errors.h"
 #include "runtime/exit_status.h"
-#include "runtime/output.h"
 #include "runtime/print_module.h"
-#include "runtime/process.h"
-#include "runtime/runtime.h"
 #include "runtime/standard_streams.h"
 #include "runtime/state_file.h"
-#include "state/program.h"
-#include "state/state_codec.h"
+#include "state/shared_state.h"
 #include "print_module_digest.h"
 
 using namespace poolsheets;
@@ -106,39 +100,13 @@ int main(int argc, char** argv) {
   RelockingStore store(file, path);
   StateKeeper keeper(store, loaded.bytes, state);
   std::unique_ptr<runtime::CursesTerminal> terminal;
-  runtime::ProgramEnd ending;
-  try {
-    terminal = std::make_unique<runtime::CursesTerminal>();
-    runtime::Console console(*terminal);
-    runtime::ErrorTraps traps;
-    runtime::SystemOutputDevices devices(traps);
-    devices.setPrinterDestinations(runtime::printModuleDestinations(
-        runtime::printModulePaths(),
-        runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256}));
-    runtime::SystemClock clock;
-    runtime::CursesTerminal& term = *terminal;
-    // poolsheets takes the lock and the terminal itself; if it cannot be
-    // started, both are taken back (the lock at the next save, the terminal
-    // when the screen is next shown).
-    runtime::SystemProcess process([&] {
-      term.restore();
-      file.reset();
-    });
-    runtime::Runtime rt{console, traps, devices, clock, process};
-    Program program{state, rt};
-    program.stateFilePath = path;
-    program.writeState = [&] { keeper.save(state); };
-    IdleSave idleSave(program, keeper);
-    console.setIdleHook([&idleSave] { idleSave(); });
-    console.setKeyHook([&idleSave] { idleSave.keyArrived(); });
-    ending = runtime::ProgramEnd(runZovMenu(program));
-  } catch (const runtime::TerminalStopped& e) {
-    ending = runtime::ProgramEnd(e.exitStatus, "ZOV: ended by " + runtime::signalText(e.signal));
-  } catch (const runtime::ProgramEnd& end) {
-    ending = end;
-  } catch (const std::exception& e) {
-    ending = runtime::ProgramEnd(runtime::exitStatus::failed, std::string("ZOV: ") + e.what());
-  }
+  // poolsheets takes the lock and the terminal itself; if it cannot be
+  // started, both are taken back (the lock at the next save, the terminal
+  // when the screen is next shown).
+  const TerminalRun terminalRun{
+      kProgram, path, runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256},
+      [&file] { file.reset(); }};
+  const runtime::ProgramEnd ending = runOnTerminal(terminalRun, state, keeper, terminal, runZovMenu);
   // Every ending writes the state as it stands.
   const auto saveFailure = finalSave(keeper, path, state);
   if (terminal) terminal->restore();
