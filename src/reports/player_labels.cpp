@@ -12,6 +12,7 @@
 #include "reports/report_output.h"
 #include "reports/report_prompt.h"
 #include "runtime/text.h"
+#include "state/settings.h"
 
 namespace poolsheets {
 
@@ -25,8 +26,8 @@ constexpr int kHeightFieldColumn = 22;
 constexpr int kHeightFieldLength = 2;
 constexpr ScreenText kHeightPrompt{kHeightFieldRow, 26, "ENTER # of lines per Label (4-14)"};
 
-constexpr int kMinimumLabelLines = 4;
-constexpr int kMaximumLabelLines = 14;
+constexpr int kMinimumLabelLines = static_cast<int>(settingOf(cv::labelLines).low);
+constexpr int kMaximumLabelLines = static_cast<int>(settingOf(cv::labelLines).high);
 
 constexpr int kLabelColumn = 2;
 constexpr RecordField kAddressLines[] = {field::addressLine1, field::addressLine2, field::addressLine3};
