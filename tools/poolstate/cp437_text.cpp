@@ -178,26 +178,7 @@ Cp437Text cp437FromUtf8(std::string_view utf8, bool transliterate) {
 
 std::string utf8FromCp437(std::string_view bytes) { return runtime::cp437ToUtf8(bytes); }
 
-std::string shownCp437(std::string_view bytes) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : bytes) {
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (c == 27) {
-      out += "\\e";
-    } else if (c >= 128) {
-      out += runtime::utf8Of(runtime::cp437Glyph(c));
-    } else if (c < 32 || c == 127) {
-      out += "\\x";
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
+std::string shownCp437(std::string_view bytes) { return escapeText(bytes, true); }
 
 std::string cp437Lower(std::string_view bytes) { return caseMapped(bytes, true); }
 std::string cp437Upper(std::string_view bytes) { return caseMapped(bytes, false); }

@@ -15,7 +15,7 @@ int hexValue(char c) {
 
 }  // namespace
 
-std::string escapeText(std::string_view bytes) {
+std::string escapeText(std::string_view bytes, bool highGlyphs) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : bytes) {
@@ -23,6 +23,8 @@ std::string escapeText(std::string_view bytes) {
       out += "\\\\";
     } else if (c == 27) {
       out += "\\e";
+    } else if (c >= 128 && highGlyphs) {
+      out += runtime::utf8Of(runtime::cp437Glyph(c));
     } else if (c < 32 || c >= 127) {
       out += "\\x";
       out += kHex[c >> 4];

@@ -9,7 +9,9 @@
 
 namespace poolsheets::tools {
 
-std::string escapeText(std::string_view bytes);
+// With `highGlyphs`, the bytes 128..255 show as their code page 437 letters
+// (UTF-8) instead of "\xHH": the texts of names and teams as people read them.
+std::string escapeText(std::string_view bytes, bool highGlyphs = false);
 // The bytes of an escaped text; no value when a backslash starts anything
 // other than "\\", "\e" or "\x" with two hexadecimal digits.
 std::optional<std::string> unescapeText(std::string_view escaped);
