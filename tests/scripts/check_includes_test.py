@@ -228,7 +228,7 @@ SMALL_TREE = {
     "src/players/player_fields.h": '#pragma once\n#include "console/line_edit.h"\n',
     "src/players/player_table.h": '#pragma once\n#include "players/player_fields.h"\n'
                                   '#include "state/shared_state.h"\n',
-    "src/players/maintain_player.h": '#pragma once\n#include "console/line_edit.h"\n',
+    "src/players/maintain_player.h": '#pragma once\n#include "console/line_edit.h"\nvoid maintainPlayer();\n',
     "src/scoring/rules.cpp": '#include "players/player_table.h"\n'
                              "int score(const SharedState& s) { return s.weeks * 2; }\n",
     "src/paper/pages.cpp": 'extern "C" void* cairo_pdf_surface_create_for_stream(void*, void*, double, double);\n'
@@ -252,8 +252,8 @@ HIDDEN = {
                                 'void* pages() { return PAGES(pdf)("out.pdf", 1, 1); }\n',
     # A printing library's header, through a header of runtime/.
     "src/reports/print_now.cpp": '#include "runtime/printing.h"\n',
-    # The same excused header's folders, reached through another header.
-    "src/scoring/screen.cpp": '#include "players/maintain_player.h"\n',
+    # The excused header's folders, reached through another header as well.
+    "src/scoring/screen.cpp": '#include "players/player_table.h"\n#include "players/maintain_player.h"\n',
 }
 HIDDEN_CAUGHT = [
     "src/scoring/hidden_call.cpp: calls getenv",
@@ -349,7 +349,15 @@ class CheckFromTheBuild(unittest.TestCase):
         self.assertEqual(status, 1, out)
         self.assertIn("is older than src/state/shared_state.h: build again", out)
 
-    def test_a_folder_that_is_no_ninja_build_is_refused(self):
+    def test_a_folder_that_is_no_ninja_build_of_the_tree_is_refused(self):
+        other = os.path.join(self.dir, "other")
+        os.makedirs(other)
+        with open(os.path.join(other, "build.ninja"), "w", encoding="utf-8") as f:
+            f.write("rule touch\n  command = touch $out\nbuild stamp: touch\n")
+        subprocess.run([ARGS.ninja, "-C", other], capture_output=True, check=True)
+        status, out = run("--build", other, "--ninja", ARGS.ninja, "--nm", ARGS.nm, self.root)
+        self.assertEqual(status, 1, out)
+        self.assertIn("holds no object of", out)
         os.remove(os.path.join(self.root, "build", "build.ninja"))
         status, out = self.check()
         self.assertEqual(status, 1, out)
