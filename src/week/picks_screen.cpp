@@ -384,8 +384,9 @@ class PicksScreen {
       if (answer.endKey == EndKey::F8 || answer.endKey == EndKey::F9) {
         player = lookUp(*answer.endKey);
         if (!player) {
-          const int typed = static_cast<int>(runtime::wholeNumberFromText(answer.text));
-          showPlayer(isActivePlayer(state_, typed) ? std::optional<int>(typed) : std::nullopt);
+          const auto typed = runtime::wholeNumberFromText(answer.text);
+          const bool active = typed >= 1 && typed <= kMaxPlayers && isActivePlayer(state_, static_cast<int>(typed));
+          showPlayer(active ? std::optional<int>(static_cast<int>(typed)) : std::nullopt);
           text = answer.text;
           continue;
         }
