@@ -64,13 +64,15 @@ EndKeys enabledKeys(const KeyFlags& flags) {
 // Shows a LineEdit at the field request's place and keeps the key flags.
 class FieldView {
  public:
-  explicit FieldView(Program& program)
+  FieldView(Program& program, bool typingReplaces)
       : program_(program),
         request_(program.state.fieldRequest),
         flags_(program.state.keyFlags),
         screen_(program.screen()),
         edit_(static_cast<FieldClass>(request_.fieldType), request_.fieldLength, request_.fieldText,
-              enabledKeys(flags_), request_.autoAccept != 0) {}
+              enabledKeys(flags_), request_.autoAccept != 0) {
+    if (typingReplaces) edit_.typingReplaces();
+  }
 
   void run() {
     // A wait draws nothing: the cursor and colours stay as they are.
@@ -181,11 +183,19 @@ void enableKey(KeyFlags& flags, EndKey key) { flags.*flagsOf(key).enabled = kSet
 
 bool pressed(const KeyFlags& flags, EndKey key) { return flags.*flagsOf(key).pressed != 0; }
 
-void editField(Program& program) {
+namespace {
+
+// The field request travels in the state file with a fixed layout, so the
+// offer is the one option that comes beside it rather than in it.
+void runField(Program& program, bool typingReplaces) {
   auto& request = program.state.fieldRequest;
   if (request.fieldLength < 1) request.fieldLength = 1;
-  FieldView(program).run();
+  FieldView(program, typingReplaces).run();
 }
+
+}  // namespace
+
+void editField(Program& program) { runField(program, false); }
 
 // A wait shows no field, so the request keeps the place, width and text of
 // the last field shown.
@@ -204,7 +214,7 @@ FieldAnswer askField(Program& program, const FieldSetup& setup) {
   if (setup.autoAccept) request.autoAccept = kSet;
   if (setup.keepHighlight) request.keepHighlight = kSet;
   if (setup.fieldClass != FieldClass::WaitOnly) request.fieldText = setup.text;
-  editField(program);
+  runField(program, setup.typingReplaces);
   return {request.fieldText, pressedKey(program.state.keyFlags)};
 }
 

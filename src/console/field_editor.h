@@ -31,6 +31,10 @@ struct FieldSetup {
   EndKeys keys{};
   bool autoAccept = false;
   bool keepHighlight = false;
+  // The text is offered: the first character typed replaces it whole
+  // (LineEdit::typingReplaces). The fields of the week's screens ask so; the
+  // other screens keep plain overwrite typing.
+  bool typingReplaces = false;
 };
 
 struct FieldAnswer {

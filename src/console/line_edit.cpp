@@ -129,6 +129,9 @@ LineEdit::Outcome LineEdit::endWith(std::optional<EndKey> key) {
 
 LineEdit::Outcome LineEdit::extendedKey(std::uint8_t scanCode) {
   namespace scan = runtime::scan;
+  // Only the editing keys below take an offered text in hand.
+  const bool offerStands = replacePending_;
+  replacePending_ = false;
   switch (scanCode) {
     case scan::Insert:
       if (pos_ <= textEnd_) insertMode_ = !insertMode_;
@@ -170,12 +173,24 @@ LineEdit::Outcome LineEdit::extendedKey(std::uint8_t scanCode) {
       return kEditing;
     default: break;
   }
+  replacePending_ = offerStands;
   return endByExtendedKey(scanCode);
 }
 
 LineEdit::Outcome LineEdit::characterKey(std::uint8_t code) {
   if (const Outcome ended = endByCharacterKey(code); ended.state != State::Editing) return ended;
-  if (const char c = acceptedCharacter(class_, code); c != '\0') return typeCharacter(c);
+  if (const char c = acceptedCharacter(class_, code); c != '\0') {
+    if (!replacePending_) return typeCharacter(c);
+    replacePending_ = false;
+    text_.assign(static_cast<std::size_t>(width_), ' ');
+    textEnd_ = 0;
+    pos_ = 1;
+    insertMode_ = false;
+    Outcome typed = typeCharacter(c);
+    typed.draw = Draw::Field;
+    return typed;
+  }
+  if (code == runtime::keychar::Backspace) replacePending_ = false;
   if (code == runtime::keychar::Backspace && pos_ > 1) {
     removeAt(pos_ - 1);
     --textEnd_;

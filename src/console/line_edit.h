@@ -69,6 +69,13 @@ class LineEdit {
   // A width below 1 is taken as 1; the text is padded or cut to the width.
   LineEdit(FieldClass fieldClass, int width, std::string_view text, EndKeys enabled, bool autoAccept);
 
+  // The text is an offer: a character typed before any editing key replaces
+  // the whole of it, as one expects of a number put forward for Enter, so
+  // that "2" typed over an offered "10" is 2 and not 20. An editing key
+  // (a move, Insert, Delete, Backspace) takes the offer in hand and the
+  // usual overwrite typing goes on from there.
+  void typingReplaces() { replacePending_ = true; }
+
   Outcome handleKey(runtime::Key key);
 
   // Exactly width() characters; after an accepted end, the normalised text.
@@ -101,6 +108,7 @@ class LineEdit {
   int pos_ = 1;
   int textEnd_ = 0;
   bool insertMode_ = false;
+  bool replacePending_ = false;
 };
 
 }  // namespace poolsheets

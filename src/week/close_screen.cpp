@@ -98,6 +98,7 @@ void closeOrReopenWeek(Program& program) {
   if (closing) {
     if (askYesNoOnStatusLine(program, "CLOSE WEEK " + std::to_string(held) + " (Y/N)")) {
       state = closing.value();
+      redrawWeekScreenHeader(program, kTitle);
       drawSummary(program, scoring::scoreWeek(state, held).value());
       tellOnStatusLine(program, "WEEK " + std::to_string(held) + " IS CLOSED", Tone::None);
     }
@@ -111,6 +112,7 @@ void closeOrReopenWeek(Program& program) {
     if (!isWeekClosed(state, held)) showLine(program, kReasonRow, closing.reason());
     if (askYesNoOnStatusLine(program, "REOPEN WEEK " + std::to_string(lastClosed) + " (Y/N)")) {
       state = reopening.value();
+      redrawWeekScreenHeader(program, kTitle);
       if (const auto again = scoring::scoreWeek(state, scoring::heldWeek(state))) drawSummary(program, *again);
       tellOnStatusLine(program, "WEEK " + std::to_string(lastClosed) + " IS OPEN AGAIN", Tone::None);
     }

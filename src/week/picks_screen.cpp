@@ -57,11 +57,17 @@ constexpr int kProblemRow = 24;
 constexpr KeyHint kSheetKeys[] = {
     {EndKey::F9, {25, 2, "F9=Player Lookup"}},
     {EndKey::F10, {25, 20, "F10=Sheet Done"}},
+    {EndKey::F8, {25, 36, "F8=No Sheet Yet"}},
     {EndKey::Esc, {25, 71, "ESC=EXIT"}},
     {EndKey::Enter},
     {EndKey::Down},
     {EndKey::Up},
 };
+// The player field: the two lists, Up back to the week, ESC out.
+constexpr EndKeys kPlayerKeys{EndKey::Enter, EndKey::Down, EndKey::F8, EndKey::F9, EndKey::Esc, EndKey::Up};
+
+constexpr std::string_view kLookupTitle = " PLAYER NAME LOOKUP ";
+constexpr std::string_view kNoSheetTitle = " PLAYERS WITHOUT A SHEET ";
 
 enum class Kind { Pick, Points, Guess, GamesRight, MondayTie };
 
@@ -169,6 +175,14 @@ std::optional<int> nextActivePlayer(const SharedState& state, int after) {
   return std::nullopt;
 }
 
+std::string numberText(std::optional<int> player) { return player ? std::to_string(*player) : std::string{}; }
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string line;
+  for (const std::string& p : parts) line += (line.empty() ? "" : "; ") + p;
+  return line;
+}
+
 class PicksScreen {
  public:
   explicit PicksScreen(Program& program) : program_(program), state_(program.state) {}
@@ -193,11 +207,32 @@ class PicksScreen {
   bool holdWeek(int week) {
     if (scoring::heldWeek(state_) == week) return true;
     const scoring::Refusable<SharedState> started = scoring::startWeekPicks(state_, week);
-    if (!started) {
-      tellOnStatusLine(program_, started.reason());
+    if (!started) return offerToClear(week, started.reason());
+    if (!askYesNoOnStatusLine(program_, "START WEEK " + std::to_string(week) + " PICKS (Y/N)")) return false;
+    state_ = started.value();
+    return true;
+  }
+
+  // Another week is refused while the held one has sheets and is not closed.
+  // Those sheets may have gone in under the wrong week: the manager may clear
+  // them here, by the scoring's own rule for clearing the held week, and go
+  // on with the week asked for.
+  bool offerToClear(int week, const std::string& refusal) {
+    const int held = scoring::heldWeek(state_);
+    const scoring::Refusable<SharedState> cleared = scoring::clearHeldPicks(state_);
+    const scoring::Refusable<SharedState> started =
+        cleared ? scoring::startWeekPicks(*cleared, week) : scoring::Refusable<SharedState>(scoring::Refusal{});
+    if (held == 0 || !started) {
+      tellOnStatusLine(program_, refusal);
       return false;
     }
-    if (!askYesNoOnStatusLine(program_, "START WEEK " + std::to_string(week) + " PICKS (Y/N)")) return false;
+    errorTone(program_);
+    const int sheets = sheetCount(state_, held);
+    showLine(program_, kWeekMessageRow,
+             refusal + ": " + std::to_string(sheets) + (sheets == 1 ? " SHEET IN" : " SHEETS IN"));
+    const bool clear = askYesNoOnStatusLine(program_, "CLEAR WEEK " + std::to_string(held) + " PICKS (Y/N)");
+    showLine(program_, kWeekMessageRow, "");
+    if (!clear) return false;
     state_ = started.value();
     return true;
   }
@@ -237,104 +272,208 @@ class PicksScreen {
     showCount();
   }
 
+  // The whole screen again after a list covered it.
+  void redrawAll() {
+    drawFrame();
+    setReverseColours(program_);
+    program_.screen().printAt(kTopRow, kWeekFieldColumn, fitted(std::to_string(week_), 2));
+    setNormalColours(program_);
+    drawWeek();
+  }
+
   void showCount() {
     showLine(program_, kCountRow,
              "SHEETS IN: " + std::to_string(sheetCount(state_, week_)) + " OF " +
                  std::to_string(activePlayerCount(state_)) + " ACTIVE PLAYERS");
   }
 
-  void showSheet(int player) {
+  // The player's number in the player field, as when it was typed there.
+  void showPlayerNumber(int player) {
+    setReverseColours(program_);
+    program_.screen().printAt(kTopRow, kPlayerFieldColumn, fitted(std::to_string(player), 2));
+    setNormalColours(program_);
+  }
+
+  // The name and the sheet of a player, or an empty sheet and no name: what
+  // is on the screen always belongs to the number in the player field.
+  void showPlayer(std::optional<int> player) {
     auto& screen = program_.screen();
     setNormalColours(program_);
-    screen.printAt(kTopRow, kNameColumn, fitted(scoring::poolPlayerName(state_, player), runtime::kColumns - kNameColumn + 1));
-    const scoring::Sheet sheet = scoring::readSheet(state_, player);
+    screen.printAt(kTopRow, kNameColumn,
+                   fitted(player ? scoring::poolPlayerName(state_, *player) : std::string{},
+                          runtime::kColumns - kNameColumn + 1));
+    const scoring::Sheet sheet = player ? scoring::readSheet(state_, *player) : scoring::Sheet{};
     setReverseColours(program_);
     for (const SheetField& f : fields_) screen.printAt(f.row, f.column, fitted(fieldText(sheet, f), f.length));
     setNormalColours(program_);
+  }
+
+  void showSheet(int player) {
+    showPlayer(player);
     showProblems(player);
   }
 
   void showProblems(int player) {
     if (const std::string locked = scoring::weekLockedReason(state_, week_); !locked.empty()) {
-      showLine(program_, kProblemRow, locked);
+      showLine(program_, kWeekMessageRow, locked);
       return;
     }
-    const std::vector<std::string> problems =
-        sheetProblems(scoring::readSheet(state_, player), games_, scoring::readRules(state_).pointsColumn);
-    std::string line;
-    for (const std::string& p : problems) line += (line.empty() ? "" : "; ") + p;
-    showLine(program_, kProblemRow, line);
+    showLine(program_, kWeekMessageRow, joined(problemsOf(player)));
+  }
+
+  std::vector<std::string> problemsOf(int player) const {
+    return sheetProblems(scoring::readSheet(state_, player), games_, scoring::readRules(state_).pointsColumn);
+  }
+
+  void showSheetLeft(int player) {
+    showLine(program_, kWeekMessageRow,
+             sheetLeftLine(scoring::readSheet(state_, player), player, games_, scoring::readRules(state_).pointsColumn));
+  }
+
+  // The player number typed is no player's: no name, no sheet, and why.
+  void refusePlayer(const std::string& typed) {
+    errorTone(program_);
+    showPlayer(std::nullopt);
+    showLine(program_, kWeekMessageRow,
+             runtime::trim(typed).empty() ? std::string("TYPE A PLAYER NUMBER")
+                                          : "NO ACTIVE PLAYER " + std::to_string(runtime::wholeNumberFromText(typed)));
+  }
+
+  // F9: every active player, those with a sheet this week marked; F8: only
+  // those still without one. Either gives the player taken with Enter.
+  std::optional<int> lookUp(EndKey key) {
+    program_.screen().resetWindow();
+    const std::string week = std::to_string(week_);
+    auto withSheet = [this](int n) { return scoring::hasSheet(state_, n, week_); };
+    std::optional<int> taken;
+    if (key == EndKey::F9) {
+      taken = choosePlayer(program_, {.title = kLookupTitle,
+                                      .marked = withSheet,
+                                      .legend = "* HAS A SHEET FOR WEEK " + week,
+                                      .nobody = "THERE ARE NO ACTIVE PLAYERS"});
+    } else {
+      const int active = activePlayerCount(state_);
+      const int without = active - sheetCount(state_, week_);
+      taken = choosePlayer(program_, {.title = kNoSheetTitle,
+                                      .listed = [&](int n) { return !withSheet(n); },
+                                      .legend = "WEEK " + week + ": " + std::to_string(without) + " OF " +
+                                                std::to_string(active) + " ACTIVE PLAYERS HAVE NO SHEET YET",
+                                      .nobody = "EVERY ACTIVE PLAYER HAS A SHEET"});
+    }
+    redrawAll();
+    return taken;
   }
 
   // The player field, then each sheet. False when ESC leaves the screen.
   bool enterSheets() {
     std::optional<int> offered = nextActivePlayer(state_, 0);
+    std::string text = numberText(offered);
+    showPlayer(offered);
     for (;;) {
-      const NumberAnswer answer = askNumber(
-          program_, {.setup = {.row = kTopRow,
-                               .column = kPlayerFieldColumn,
-                               .length = 2,
-                               .fieldClass = FieldClass::Digits,
-                               .text = offered ? std::to_string(*offered) : std::string{},
-                               .keys = {EndKey::Enter, EndKey::Down, EndKey::F9, EndKey::Esc, EndKey::Up},
-                               .keepHighlight = true},
-                     .low = 1,
-                     .high = kMaxPlayers,
-                     .unchecked = {EndKey::Esc, EndKey::F9, EndKey::Up},
-                     .afterRefusal = AfterRefusal::ShowTyped});
+      const FieldAnswer answer = askField(program_, {.row = kTopRow,
+                                                     .column = kPlayerFieldColumn,
+                                                     .length = 2,
+                                                     .fieldClass = FieldClass::Digits,
+                                                     .text = text,
+                                                     .keys = kPlayerKeys,
+                                                     .keepHighlight = true,
+                                                     .typingReplaces = true});
       if (answer.endKey == EndKey::Esc) return false;
       if (answer.endKey == EndKey::Up) return true;  // back to the week
-      if (answer.endKey == EndKey::F9) {
-        program_.screen().resetWindow();
-        playerNameLookup(program_);
-        drawFrame();
-        program_.screen().printAt(kTopRow, kWeekFieldColumn, std::to_string(week_));
-        drawWeek();
-        continue;
+      std::optional<int> player;
+      if (answer.endKey == EndKey::F8 || answer.endKey == EndKey::F9) {
+        player = lookUp(*answer.endKey);
+        if (!player) {
+          const auto typed = runtime::wholeNumberFromText(answer.text);
+          const bool active = typed >= 1 && typed <= kMaxPlayers && isActivePlayer(state_, static_cast<int>(typed));
+          showPlayer(active ? std::optional<int>(static_cast<int>(typed)) : std::nullopt);
+          text = answer.text;
+          continue;
+        }
+      } else {
+        const auto typed = runtime::wholeNumberFromText(answer.text);
+        if (typed < 1 || typed > kMaxPlayers || !isActivePlayer(state_, static_cast<int>(typed))) {
+          refusePlayer(answer.text);
+          text = answer.text;
+          continue;
+        }
+        player = static_cast<int>(typed);
       }
-      const int player = static_cast<int>(*answer.value);
-      if (!isActivePlayer(state_, player)) {
-        errorTone(program_);
-        offered = player;
-        continue;
-      }
-      showSheet(player);
-      if (isWeekClosed(state_, week_)) {
-        offered = nextActivePlayer(state_, player);
-        continue;
-      }
-      const SheetEnd end = editSheet(player);
-      if (end == SheetEnd::Leave) return false;
-      offered = end == SheetEnd::Done ? nextActivePlayer(state_, player) : std::optional<int>(player);
+      offered = workOnSheets(*player);
+      text = numberText(offered);
     }
   }
 
-  enum class SheetEnd { Done, Back, Leave };
+  // The player's sheet, and the sheets the lists lead to from it; gives the
+  // player the field offers next.
+  std::optional<int> workOnSheets(int player) {
+    for (;;) {
+      showPlayerNumber(player);
+      showSheet(player);
+      // A closed week's sheets are only shown: the field keeps the player
+      // whose sheet is on the screen.
+      if (isWeekClosed(state_, week_)) return player;
+      const SheetEnd end = editSheet(player);
+      switch (end.how) {
+        case SheetEnd::How::Done: {
+          showSheetLeft(player);
+          const std::optional<int> next = nextActivePlayer(state_, player);
+          showPlayer(next);
+          return next;
+        }
+        case SheetEnd::How::Back:
+          showSheetLeft(player);
+          return player;
+        case SheetEnd::How::Other:
+          player = end.player;
+          break;
+      }
+    }
+  }
 
+  struct SheetEnd {
+    enum class How { Done, Back, Other } how;
+    int player = 0;  // with Other: the sheet to go on with
+  };
+
+  // The sheet's fields until F10 (done), ESC (back to the player field) or a
+  // player taken from a list. Whatever key ends a field, what it holds is
+  // stored when the field can hold it, so ESC never loses what was typed.
   SheetEnd editSheet(int player) {
     std::size_t index = 0;
     for (;;) {
       const SheetField& f = fields_[index];
-      scoring::Sheet sheet = scoring::readSheet(state_, player);
+      const scoring::Sheet before = scoring::readSheet(state_, player);
       const bool oneKey = f.kind == Kind::Pick || f.kind == Kind::GamesRight || f.kind == Kind::MondayTie;
       const FieldAnswer answer = askField(program_, {.row = f.row,
                                                      .column = f.column,
                                                      .length = f.length,
                                                      .fieldClass = classOf(f.kind),
-                                                     .text = fieldText(sheet, f),
+                                                     .text = fieldText(before, f),
                                                      .keys = keysOf(kSheetKeys),
                                                      .autoAccept = oneKey,
-                                                     .keepHighlight = true});
-      if (answer.endKey == EndKey::Esc) return SheetEnd::Back;
-      if (answer.endKey == EndKey::F9) continue;
-      if (!storeText(sheet, f, answer.text)) {
+                                                     .keepHighlight = true,
+                                                     .typingReplaces = true});
+      const bool list = answer.endKey == EndKey::F8 || answer.endKey == EndKey::F9;
+      const bool leaving = answer.endKey == EndKey::Esc || list;
+      scoring::Sheet sheet = before;
+      const bool held = storeText(sheet, f, answer.text);
+      if (!held && !leaving) {
         errorTone(program_);
         continue;
       }
-      scoring::writeSheet(state_, player, sheet);
+      if (held && sheet != before) scoring::writeSheet(state_, player, sheet);
       showProblems(player);
       showCount();
-      if (answer.endKey == EndKey::F10) return SheetEnd::Done;
+      if (answer.endKey == EndKey::Esc) return {SheetEnd::How::Back};
+      if (list) {
+        const std::optional<int> taken = lookUp(*answer.endKey);
+        if (taken && *taken != player) return {SheetEnd::How::Other, *taken};
+        showPlayerNumber(player);
+        showSheet(player);
+        continue;
+      }
+      if (answer.endKey == EndKey::F10) return {SheetEnd::How::Done};
       index = nextFieldIndex(index, fields_.size(), answer.endKey);
     }
   }
@@ -348,7 +487,16 @@ class PicksScreen {
 
 }  // namespace
 
-std::vector<std::string> sheetProblems(const scoring::Sheet& sheet, int games, bool pointsColumn) {
+int picksIn(const scoring::Sheet& sheet, int games) {
+  int n = 0;
+  for (int g = 1; g <= std::min(games, kMaxGames); ++g) n += scoring::isPick(sheet.picks[static_cast<std::size_t>(g)]) ? 1 : 0;
+  return n;
+}
+
+namespace {
+
+// Every problem but the picks missing.
+std::vector<std::string> otherProblems(const scoring::Sheet& sheet, int games, bool pointsColumn) {
   std::vector<std::string> problems;
   if (pointsColumn) {
     std::map<int, int> written;
@@ -363,6 +511,25 @@ std::vector<std::string> sheetProblems(const scoring::Sheet& sheet, int games, b
   }
   if (!sheet.guess) problems.push_back("NO TIE-BREAKER");
   return problems;
+}
+
+std::string picksOfGames(int picks, int games) {
+  return std::to_string(picks) + " OF " + std::to_string(games) + " PICKS";
+}
+
+}  // namespace
+
+std::vector<std::string> sheetProblems(const scoring::Sheet& sheet, int games, bool pointsColumn) {
+  std::vector<std::string> problems;
+  if (const int picks = picksIn(sheet, games); picks < games) problems.push_back(picksOfGames(picks, games));
+  for (std::string& p : otherProblems(sheet, games, pointsColumn)) problems.push_back(std::move(p));
+  return problems;
+}
+
+std::string sheetLeftLine(const scoring::Sheet& sheet, int player, int games, bool pointsColumn) {
+  std::string line = "SHEET OF #" + std::to_string(player) + " HAS " + picksOfGames(picksIn(sheet, games), games);
+  for (const std::string& p : otherProblems(sheet, games, pointsColumn)) line += "; " + p;
+  return line;
 }
 
 void enterPlayerPicks(Program& program) { PicksScreen(program).run(); }

@@ -172,7 +172,8 @@ class ResultsScreen {
                                                      .text = textOf(f),
                                                      .keys = keysOf(kResultKeys),
                                                      .autoAccept = f.game != 0,
-                                                     .keepHighlight = true});
+                                                     .keepHighlight = true,
+                                                     .typingReplaces = true});
       if (answer.endKey == EndKey::Esc) return false;
       if (!store(f, answer.text)) {
         errorTone(program_);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "console/field_editor.h"
-#include "console/form.h"
 #include "console/screen_helpers.h"
 #include "runtime/screen.h"
 #include "runtime/text.h"
@@ -32,39 +31,66 @@ std::string rightAligned(long long value, int width) {
   return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
 }
 
+namespace {
+
+std::string shownTitle(std::string_view title) { return " " + std::string(title) + " "; }
+int titleColumn(const std::string& shown) { return runtime::centreColumn(static_cast<int>(shown.size())); }
+
+}  // namespace
+
 void startWeekScreen(Program& program, std::string_view title) {
-  const std::string shown = " " + std::string(title) + " ";
-  startScreen(program, shown, runtime::centreColumn(static_cast<int>(shown.size())), true);
+  const std::string shown = shownTitle(title);
+  startScreen(program, shown, titleColumn(shown), true);
+}
+
+void redrawWeekScreenHeader(Program& program, std::string_view title) {
+  const std::string shown = shownTitle(title);
+  setNormalColours(program);
+  program.screen().printAt(1, 1, runtime::blanks(runtime::kColumns));
+  drawPoolHeader(program, shown, titleColumn(shown), true);
+  setNormalColours(program);
 }
 
 int offeredWeek(const SharedState& state) {
   const int held = scoring::heldWeek(state);
-  return held != 0 ? held : state.control(cv::currentWeek);
+  return held != 0 && !isWeekClosed(state, held) ? held : state.control(cv::currentWeek);
 }
 
+namespace {
+
+// Why the week field cannot take what it holds; empty when it can.
+std::string weekRefusal(const SharedState& state, const std::string& text) {
+  if (runtime::trim(text).empty()) return "TYPE A WEEK NUMBER";
+  const std::int64_t week = runtime::wholeNumberFromText(text);
+  if (week < 1 || week > std::max(1, weeksInSeason(state))) return "WEEK " + std::to_string(week) + " IS NOT IN THE SEASON";
+  if (gamesInWeek(state, static_cast<int>(week)) == 0) return scoring::noGamesMessage(static_cast<int>(week));
+  return {};
+}
+
+}  // namespace
+
 std::optional<int> askWeekNumber(Program& program, int row, int column, int offered) {
-  const int lastWeek = std::max(1, weeksInSeason(program.state));
+  std::string text = offered > 0 ? std::to_string(offered) : std::string{};
+  bool refused = false;
   for (;;) {
-    const NumberAnswer answer =
-        askNumber(program, {.setup = {.row = row,
-                                      .column = column,
-                                      .length = 2,
-                                      .fieldClass = FieldClass::Digits,
-                                      .text = offered > 0 ? std::to_string(offered) : std::string{},
-                                      .keys = {EndKey::Enter, EndKey::Down, EndKey::F10, EndKey::Esc},
-                                      .keepHighlight = true},
-                            .low = 1,
-                            .high = lastWeek,
-                            .unchecked = {EndKey::Esc},
-                            .afterRefusal = AfterRefusal::ShowTyped});
-    if (!answer.value) return std::nullopt;
-    const int week = static_cast<int>(*answer.value);
-    if (gamesInWeek(program.state, week) == 0) {
-      tellOnStatusLine(program, scoring::noGamesMessage(week));
-      offered = week;
+    const FieldAnswer answer = askField(program, {.row = row,
+                                                  .column = column,
+                                                  .length = 2,
+                                                  .fieldClass = FieldClass::Digits,
+                                                  .text = text,
+                                                  .keys = {EndKey::Enter, EndKey::Down, EndKey::F10, EndKey::Esc},
+                                                  .keepHighlight = true,
+                                                  .typingReplaces = true});
+    if (answer.endKey == EndKey::Esc) return std::nullopt;
+    if (const std::string why = weekRefusal(program.state, answer.text); !why.empty()) {
+      errorTone(program);
+      showLine(program, kWeekMessageRow, why);
+      text = answer.text;
+      refused = true;
       continue;
     }
-    return week;
+    if (refused) showLine(program, kWeekMessageRow, "");
+    return static_cast<int>(runtime::wholeNumberFromText(answer.text));
   }
 }
 

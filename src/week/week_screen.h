@@ -12,14 +12,21 @@ namespace poolsheets {
 
 // Clears the screen and draws row 1 with the title centred in reverse colours.
 void startWeekScreen(Program& program, std::string_view title);
+// Row 1 again, for a screen whose step moved the current week.
+void redrawWeekScreenHeader(Program& program, std::string_view title);
+
+// Row 24 of the week's screens: what a field cannot take, what is wrong with
+// a sheet, why a week is locked.
+inline constexpr int kWeekMessageRow = 24;
 
 // The week field: asked until it holds a week of the season (1 up to control
-// value 4) that has games; a week without games is refused on row 25. None
-// when ESC leaves.
+// value 4) that has games. The week is offered: the first digit typed
+// replaces it. A week it cannot take is refused with the tone and the reason
+// on row 24, which is blanked again once a week is taken. None when ESC leaves.
 std::optional<int> askWeekNumber(Program& program, int row, int column, int offered);
 
-// The week a screen offers first: the week whose picks are held, else the
-// current week.
+// The week a screen offers first: the week whose picks are held while it is
+// open, else the current week (after a close, the week after it).
 int offeredWeek(const SharedState& state);
 
 // Row 25 in reverse colours with the words and " - PRESS ANY KEY", the error

@@ -417,6 +417,59 @@ TEST(FieldEditor, AskFieldSetsOptions) {
 }
 
 // ---------------------------------------------------------------------------
+// An offered text: the first character typed replaces it whole; an editing
+// key first takes it in hand, and typing overwrites from there. Without the
+// option the same keys overwrite, as every field of the player and print
+// screens always has.
+
+struct OfferCase {
+  const char* name;
+  FieldClass fieldClass;
+  int length;
+  std::string offered;
+  std::string keys;
+  std::string replaced;     // with typingReplaces
+  std::string overwritten;  // without it
+};
+
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
+
+class OfferedText : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(OfferedText, FirstCharacterReplacesOnlyWhenAsked) {
+  const OfferCase& c = GetParam();
+  for (const bool replaces : {true, false}) {
+    Harness h;
+    typeScript(h, c.keys);
+    const FieldAnswer answer =
+        askField(h.program, {.row = kRow, .column = kColumn, .length = c.length, .fieldClass = c.fieldClass,
+                             .text = c.offered, .keys = {EndKey::Enter, EndKey::F10}, .typingReplaces = replaces});
+    const std::string& expected = replaces ? c.replaced : c.overwritten;
+    EXPECT_EQ(answer.text, expected) << (replaces ? "replacing" : "overwriting");
+    EXPECT_EQ(h.textAt(kRow, kColumn, c.length), runtime::fixedField(expected, static_cast<std::size_t>(c.length)));
+    EXPECT_EQ(h.terminal.keysLeft(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offers, OfferedText,
+    ::testing::Values(OfferCase{"digit_over_ten", FieldClass::Digits, 2, "10", "2\r", "2", "20"},
+                      OfferCase{"digit_over_fifteen", FieldClass::Digits, 2, "15", "9\r", "9", "95"},
+                      OfferCase{"two_digits_over_three", FieldClass::Digits, 3, "120", "45\r", "45", "450"},
+                      OfferCase{"enter_alone_takes_the_offer", FieldClass::Digits, 2, "15", "\r", "15", "15"},
+                      OfferCase{"end_key_alone_takes_the_offer", FieldClass::Digits, 2, "15", "{F10}", "15", "15"},
+                      OfferCase{"refused_letter_leaves_the_offer_standing", FieldClass::Digits, 2, "15", "a7\r",
+                                "7", "75"},
+                      OfferCase{"disabled_key_leaves_the_offer_standing", FieldClass::Digits, 2, "15",
+                                "{F3}7\r", "7", "75"},
+                      OfferCase{"right_takes_it_in_hand", FieldClass::Digits, 2, "15", "{Right}9\r", "19", "19"},
+                      OfferCase{"backspace_takes_it_in_hand", FieldClass::Digits, 3, "15", "{End}{BS}3\r", "13",
+                                "13"},
+                      OfferCase{"insert_takes_it_in_hand", FieldClass::Digits, 3, "15", "{Ins}3\r", "315", "315"},
+                      OfferCase{"only_the_first_character_replaces", FieldClass::UpperText, 4, "ABCD", "xy\r", "XY",
+                                "XYCD"}));
+
+// ---------------------------------------------------------------------------
 // What the field looks like on the screen.
 
 // An accented letter is one cell holding its code page 437 byte, drawn in the

@@ -8,6 +8,7 @@
 
 #include "player_fixtures.h"
 #include "players/player_table.h"
+#include "console/key_script.h"
 #include "runtime/keys.h"
 #include "support/harness.h"
 
@@ -239,6 +240,142 @@ TEST_F(NameLookup, EntryShowsTheNamesAsStoredWithTheInitialOnlyWhenThere) {
   EXPECT_TRUE(run());
   EXPECT_EQ(h.row(4), rowOf({{4, " 7   Jones, Mary K"}}));
   EXPECT_EQ(h.row(5), rowOf({{4, " 8   Jones, Nora "}}));
+}
+
+// ---------------------------------------------------------------------------
+// The list as a way to pick a player: a bar, marks, letters that find a name.
+
+class PlayerChooser : public ::testing::Test {
+ protected:
+  PlayerChooser() {
+    addPlayer(h.state, 7, "Jones", "Mary", "K");
+    addPlayer(h.state, 8, "Jones", "Nora");
+    addPlayer(h.state, 21, "Smith", "Al");
+    addPlayer(h.state, 3, "Smithson", "Bo");
+    addPlayer(h.state, 40, "Adams", "Cy");
+  }
+  // Runs the chooser to its end; fails when it still waits for a key.
+  std::optional<int> choose(const PlayerChoice& choice) {
+    std::optional<int> taken;
+    EXPECT_FALSE(runUntilKeysEnd([&] { taken = choosePlayer(h.program, choice); })) << "still waiting for a key";
+    return taken;
+  }
+  PlayerChoice marksEven() const {
+    return {.title = " PLAYER NAME LOOKUP ",
+            .marked = [](int n) { return n % 2 == 0; },
+            .legend = "* HAS A SHEET",
+            .nobody = "THERE ARE NO ACTIVE PLAYERS"};
+  }
+  Harness h;
+};
+
+TEST_F(PlayerChooser, MarksTheNamedPlayersAndEnterTakesTheOneUnderTheBar) {
+  h.pressScan(runtime::scan::Down);
+  h.type("\r");
+  EXPECT_EQ(choose(marksEven()), 7);
+  EXPECT_EQ(h.row(1), rowOf({{1, " POOL 12 "}, {30, " PLAYER NAME LOOKUP "}, {72, "WEEK 5 "}}));
+  EXPECT_EQ(h.row(2), rowOf({{4, "* HAS A SHEET"}}));
+  EXPECT_EQ(h.row(4), rowOf({{4, "40 * Adams, Cy "}}));
+  EXPECT_EQ(h.row(5), rowOf({{4, " 7   Jones, Mary K"}}));
+  EXPECT_EQ(h.row(6), rowOf({{4, " 8 * Jones, Nora "}}));
+  // The bar: the whole width of the entry's column, on the second entry.
+  EXPECT_EQ(h.attrAt(4, 4), h.normalAttr());
+  EXPECT_EQ(h.attrAt(5, 3), h.normalAttr());
+  EXPECT_EQ(h.attrAt(5, 4), h.reverseAttr());
+  EXPECT_EQ(h.attrAt(5, 39), h.reverseAttr());
+  EXPECT_EQ(h.attrAt(5, 40), h.normalAttr());
+  EXPECT_EQ(h.row(25), rowOf({{2, "ENTER=TAKE PLAYER"}, {71, "ESC=EXIT"}}));
+  EXPECT_EQ(h.screen().windowTop(), 1);
+  EXPECT_EQ(h.screen().windowBottom(), 25);
+}
+
+struct FindCase {
+  const char* name;
+  std::string keys;  // ends before Enter
+  int taken;
+  std::string shown;  // the letters on row 24
+  int tones;
+};
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.name; }
+
+class ChooserFinds : public PlayerChooser, public ::testing::WithParamInterface<FindCase> {};
+
+TEST_P(ChooserFinds, TheFirstNameThatBeginsWithTheLettersTyped) {
+  const FindCase& c = GetParam();
+  for (const auto& key : testing::keyScript(c.keys)) h.press(key);
+  h.type("\r");
+  EXPECT_EQ(choose(marksEven()), c.taken);
+  EXPECT_EQ(h.rowTrimmed(24), "   TYPE THE FIRST LETTERS OF A NAME TO FIND IT: " + c.shown);
+  EXPECT_EQ(h.terminal.tones.size(), static_cast<std::size_t>(c.tones));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, ChooserFinds,
+    ::testing::Values(FindCase{"one_letter", "s", 21, "S", 0}, FindCase{"lower_case_finds_capitals", "smiths", 3, "SMITHS", 0},
+                      FindCase{"last_name_blank_first_name", "jones n", 8, "JONES N", 0},
+                      FindCase{"a_letter_that_finds_none_is_dropped", "jx", 7, "J", 1},
+                      FindCase{"backspace_takes_a_letter_back", "smiths{BS}{BS}", 21, "SMIT", 0},
+                      FindCase{"a_move_starts_the_letters_again", "j{Down}a", 40, "A", 0}));
+
+TEST(PlayerChooserMoves, TheBarMovesAcrossColumnsAndPages) {
+  SharedState many = testing::sampleState();
+  for (int n = 1; n <= 45; ++n) addPlayer(many, n, (n < 10 ? "P0" : "P") + std::to_string(n), "A");
+  const PlayerChoice choice{.title = " PLAYER NAME LOOKUP ", .nobody = "THERE ARE NO ACTIVE PLAYERS"};
+  // Entry i is player i: Right and Left go 20 entries across the columns of
+  // a page, PgDn stops on the last entry when a whole page is not left.
+  const std::vector<std::pair<const char*, int>> cases{
+      {"{Right}", 21},       {"{Right}{PgDn}", 45}, {"{End}{Up}", 44},         {"{End}{Home}", 1},
+      {"{PgDn}{Left}", 41},  {"{PgDn}{PgUp}", 1},   {"{Right}{Left}{Down}", 2}, {"{Up}", 1},
+      {"{End}{Down}", 45}};
+  for (const auto& [script, expected] : cases) {
+    Harness h(many);
+    for (const auto& key : testing::keyScript(script)) h.press(key);
+    h.type("\r");
+    std::optional<int> taken;
+    EXPECT_FALSE(runUntilKeysEnd([&] { taken = choosePlayer(h.program, choice); })) << script;
+    EXPECT_EQ(taken, expected) << script;
+    if (expected > 40) {
+      EXPECT_EQ(h.row(4), rowOf({{4, "41   P41, A "}, {44, ""}})) << script;
+      EXPECT_EQ(h.row(25), rowOf({{2, "ENTER=TAKE PLAYER"}, {39, "PGUP=PAGE UP"}, {71, "ESC=EXIT"}})) << script;
+    } else {
+      EXPECT_EQ(h.row(25), rowOf({{2, "ENTER=TAKE PLAYER"}, {54, "PGDN=PAGE DOWN"}, {71, "ESC=EXIT"}})) << script;
+    }
+  }
+}
+
+TEST_F(PlayerChooser, ListsOnlyThePlayersAskedForAndSaysSoWhenNobodyIs) {
+  h.pressScan(runtime::scan::Down);
+  h.type("\r");
+  EXPECT_EQ(choose({.title = " PLAYERS WITHOUT A SHEET ",
+                    .listed = [](int n) { return n > 10; },
+                    .legend = "2 ACTIVE PLAYERS",
+                    .nobody = "EVERY ACTIVE PLAYER HAS A SHEET"}),
+            21);
+  EXPECT_EQ(h.row(1).substr(27, 25), " PLAYERS WITHOUT A SHEET ");
+  EXPECT_EQ(h.row(4), rowOf({{4, "40   Adams, Cy "}}));
+  EXPECT_EQ(h.row(5), rowOf({{4, "21   Smith, Al "}}));
+  EXPECT_EQ(h.row(6), kBlankRow);
+
+  // Nobody listed: the message boxed, Enter does nothing, ESC takes none.
+  Harness none(h.state);
+  none.type("\r\x1b");
+  std::optional<int> taken = 1;
+  EXPECT_FALSE(runUntilKeysEnd([&] {
+    taken = choosePlayer(none.program, {.title = " PLAYERS WITHOUT A SHEET ",
+                                        .listed = [](int) { return false; },
+                                        .nobody = "EVERY ACTIVE PLAYER HAS A SHEET"});
+  }));
+  EXPECT_EQ(taken, std::nullopt);
+  EXPECT_EQ(none.row(11), rowOf({{22, "\xBA"}, {24, "EVERY ACTIVE PLAYER HAS A SHEET"}, {56, "\xBA"}}));
+  EXPECT_EQ(none.row(9).substr(21, 35), "\xC9" + std::string(33, '\xCD') + "\xBB");
+  EXPECT_EQ(none.row(25), statusRow(false, false));
+}
+
+TEST_F(PlayerChooser, EscTakesNobody) {
+  h.type("s\x1b");
+  EXPECT_EQ(choose(marksEven()), std::nullopt);
+  EXPECT_EQ(h.screen().windowBottom(), 25);
 }
 
 }  // namespace

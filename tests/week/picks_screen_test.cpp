@@ -27,6 +27,16 @@ void run(Harness& h) {
   }
 }
 
+// For a look at the screen while it waits: true when the keys ran out first.
+bool runUntilKeysEnd(Harness& h) {
+  try {
+    enterPlayerPicks(h.program);
+  } catch (const runtime::KeyScriptEnded&) {
+    return true;
+  }
+  return false;
+}
+
 TEST(PicksScreen, ASixteenGameSheetGoesInWithinTwentyFourKeys) {
   Harness h(testing::weekPool());
   // The week offered is the held one.
@@ -45,11 +55,13 @@ TEST(PicksScreen, ASixteenGameSheetGoesInWithinTwentyFourKeys) {
   EXPECT_EQ(h.textAt(6, 8, 5), "TEAM1");
   EXPECT_EQ(h.textAt(6, 41, 2), "10");
   EXPECT_EQ(h.textAt(10, 1, 2), " 4");
-  EXPECT_EQ(h.textAt(6, 6, 1), "1");
   EXPECT_EQ(h.attrAt(6, 6), h.reverseAttr());
   EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 1 OF 4 ACTIVE PLAYERS");
-  // F10 offered the next active player.
+  EXPECT_EQ(h.rowTrimmed(24), " SHEET OF #3 HAS 16 OF 16 PICKS");
+  // F10 offered the next active player, with that player's name and sheet.
   EXPECT_EQ(h.textAt(3, 23, 2), "7 ");
+  EXPECT_EQ(h.textAt(3, 27, 8), "Bob Ray ");
+  EXPECT_EQ(h.textAt(6, 6, 1), " ");
 }
 
 TEST(PicksScreen, F10OffersTheNextPlayerSoAPileGoesInInPlayerOrder) {
@@ -77,58 +89,108 @@ TEST(PicksScreen, Row24SaysWhatIsWrongWithTheSheetWithoutRefusingIt) {
   pool.control(cv::pointsColumn, -1);
   Harness h(pool);
   // Pick, points: 4 and 4 (twice), 9 (out of range); no tie-breaker.
-  typeScript(h, "\r\r14\r24\r19\r{Esc}{Esc}");
-  run(h);
+  // The last ESC leaves from the player field, so row 24 shows the sheet
+  // as it stood while it was typed.
+  typeScript(h, "\r\r14\r24\r19\r");
+  EXPECT_TRUE(runUntilKeysEnd(h));
   EXPECT_EQ(h.state.pick(3, 2, pickItem::points), 4);
   EXPECT_EQ(h.state.pick(3, 3, pickItem::points), 9);
-  EXPECT_EQ(h.rowTrimmed(24), " POINTS 4 WRITTEN TWICE; POINTS 9 OUT OF RANGE; NO TIE-BREAKER");
+  EXPECT_EQ(h.rowTrimmed(24), " 3 OF 4 PICKS; POINTS 4 WRITTEN TWICE; POINTS 9 OUT OF RANGE; NO TIE-BREAKER");
 }
 
 TEST(PicksScreen, SheetProblems) {
   scoring::Sheet sheet;
+  for (std::size_t g = 1; g <= 15; ++g) sheet.picks[g] = 1;
   sheet.points[1] = 3;
   sheet.points[2] = 3;
   sheet.points[3] = 17;
   EXPECT_EQ(sheetProblems(sheet, 16, true),
-            (std::vector<std::string>{"POINTS 3 WRITTEN TWICE", "POINTS 17 OUT OF RANGE", "NO TIE-BREAKER"}));
-  EXPECT_EQ(sheetProblems(sheet, 16, false), (std::vector<std::string>{"NO TIE-BREAKER"}));
+            (std::vector<std::string>{"15 OF 16 PICKS", "POINTS 3 WRITTEN TWICE", "POINTS 17 OUT OF RANGE",
+                                      "NO TIE-BREAKER"}));
+  EXPECT_EQ(sheetProblems(sheet, 16, false), (std::vector<std::string>{"15 OF 16 PICKS", "NO TIE-BREAKER"}));
+  EXPECT_EQ(sheetLeftLine(sheet, 19, 16, false), "SHEET OF #19 HAS 15 OF 16 PICKS; NO TIE-BREAKER");
+  sheet.picks[16] = 2;
   sheet.guess = 40;
   EXPECT_TRUE(sheetProblems(sheet, 16, false).empty());
+  EXPECT_EQ(sheetLeftLine(sheet, 19, 16, false), "SHEET OF #19 HAS 16 OF 16 PICKS");
+  // Only the week's games count: a pick past them is none of its picks.
+  EXPECT_EQ(sheetProblems(sheet, 17, false), (std::vector<std::string>{"16 OF 17 PICKS"}));
+  EXPECT_EQ(sheetProblems(sheet, 4, false), (std::vector<std::string>{}));
 }
 
-TEST(PicksScreen, AnotherWeekIsAskedForFirstAndRefusedWhileTheHeldWeekIsOpen) {
-  // Sheets in week 5, not closed: week 6 is refused, with the reason on row 25.
+// Week 5 held; week 6 has four games too.
+testing::PoolBuilder twoWeekPool() {
   testing::PoolBuilder pool = testing::weekPool(4);
-  pool.sheet(3, "1122", "40");
   for (int g = 1; g <= 4; ++g) {
     SharedState& s = const_cast<SharedState&>(pool.state());
-    s.schedule(6, g, sched::awayTeam) = 1;
-    s.schedule(6, g, sched::homeTeam) = 2;
+    s.schedule(6, g, sched::awayTeam) = 2 * g - 1;
+    s.schedule(6, g, sched::homeTeam) = 2 * g;
   }
-  {
-    Harness h(pool);
-    h.type("6\r");
-    h.type(" ");  // the key that clears the refusal
-    typeScript(h, "{Esc}");
-    run(h);
-    EXPECT_EQ(h.state.control(cv::picksWeek), 5);
-    EXPECT_EQ(h.terminal.tones.size(), 1u);
-  }
+  return pool;
+}
+
+TEST(PicksScreen, AnotherWeekIsAskedForFirstWhenTheHeldWeekHasNoSheets) {
   // Without sheets the question comes first; N keeps week 5, Y starts week 6.
-  testing::PoolBuilder empty = testing::weekPool(4);
-  for (int g = 1; g <= 4; ++g) {
-    SharedState& s = const_cast<SharedState&>(empty.state());
-    s.schedule(6, g, sched::awayTeam) = 1;
-    s.schedule(6, g, sched::homeTeam) = 2;
-  }
   for (const char answer : {'N', 'Y'}) {
-    Harness h(empty);
+    Harness h(twoWeekPool());
     h.type("6\r");
     h.type(std::string(1, answer));
     typeScript(h, "{Esc}");
     run(h);
     EXPECT_EQ(h.state.control(cv::picksWeek), answer == 'Y' ? 6 : 5);
   }
+}
+
+// Sheets typed under the wrong week: asking for the right one is refused
+// while they are held, and the screen offers to clear them.
+TEST(PicksScreen, AWeekRefusedForTheHeldWeeksSheetsOffersToClearThem) {
+  testing::PoolBuilder pool = twoWeekPool();
+  pool.sheet(3, "1122", "40").sheet(7, "2211");
+  {
+    Harness h(pool);
+    h.type("6\r");
+    EXPECT_TRUE(runUntilKeysEnd(h));
+    EXPECT_EQ(h.rowTrimmed(24), " WEEK 5 PICKS ARE NOT CLOSED: 2 SHEETS IN");
+    EXPECT_NE(h.row(25).find("CLEAR WEEK 5 PICKS (Y/N)"), std::string::npos);
+    EXPECT_EQ(h.terminal.tones.size(), 1u);
+  }
+  {
+    // N, or ESC: nothing changes, and the week is asked again.
+    for (const std::string no : {"N", "{Esc}"}) {
+      Harness h(pool);
+      typeScript(h, "6\r" + no + "{Esc}");
+      run(h);
+      EXPECT_EQ(h.state.playerEntries, pool.state().playerEntries);
+      EXPECT_EQ(h.state.playerPicks, pool.state().playerPicks);
+      EXPECT_EQ(h.state.control(cv::picksWeek), 5);
+      EXPECT_EQ(h.rowTrimmed(24), "");
+    }
+  }
+  // Y: week 5's sheets are gone, as `clear-picks` would leave them, and
+  // week 6 is held at once, its first player offered.
+  Harness h(pool);
+  typeScript(h, "6\rY");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  const SharedState expected = scoring::startWeekPicks(scoring::clearHeldPicks(pool.state()).value(), 6).value();
+  EXPECT_EQ(h.state.playerPicks, expected.playerPicks);
+  EXPECT_EQ(h.state.playerEntries, expected.playerEntries);
+  EXPECT_EQ(h.state.control(cv::picksWeek), 6);
+  EXPECT_FALSE(scoring::hasSheet(h.state, 3, 6));
+  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 0 OF 4 ACTIVE PLAYERS");
+  EXPECT_EQ(h.textAt(3, 23, 2), "3 ");
+}
+
+// A closed held week is no mistake to clear: asking for a week already
+// closed is only refused.
+TEST(PicksScreen, AClosedWeekIsRefusedWithoutAnOfferToClear) {
+  testing::PoolBuilder pool = twoWeekPool();
+  pool.sheet(3, "1122", "40").results("1111").total(40);
+  SharedState closed = scoring::closeWeek(pool.state(), 5).value();
+  closed = scoring::startWeekPicks(closed, 6).value();
+  Harness h(closed);
+  typeScript(h, "5\r");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_NE(h.row(25).find("WEEK 5 IS ALREADY CLOSED - PRESS ANY KEY"), std::string::npos);
 }
 
 TEST(PicksScreen, AClosedWeeksPicksShowButCannotBeChanged) {
@@ -143,6 +205,206 @@ TEST(PicksScreen, AClosedWeeksPicksShowButCannotBeChanged) {
   EXPECT_EQ(picksOf(h.state, 3, 4), "1122");
   EXPECT_EQ(h.rowTrimmed(24), " WEEK 5 IS CLOSED: REOPEN IT FIRST");
   EXPECT_EQ(h.textAt(8, 6, 1), "2");
+}
+
+// ---------------------------------------------------------------------------
+// Numbers offered, and numbers the screen cannot take.
+
+TEST(PicksScreen, TheFirstDigitTypedReplacesTheOfferedPlayer) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.player(2, "Al", "", "Two").player(20, "Tess", "", "Twenty");
+  Harness h(pool);
+  // Player 12's sheet, F10: 20 is offered; 2 typed is player 2, not 20.
+  typeScript(h, "\r12\r{F10}");
+  typeScript(h, "2\r1{Esc}{Esc}");
+  run(h);
+  EXPECT_EQ(picksOf(h.state, 2, 4), "1000");
+  EXPECT_EQ(picksOf(h.state, 20, 4), "0000");
+  EXPECT_TRUE(h.terminal.tones.empty());
+}
+
+TEST(PicksScreen, AStoredGuessOrPointsValueIsReplacedWhenTypedAgain) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.control(cv::pointsColumn, -1).sheet(3, "1122", "120", "", "", {14, 2, 3, 4});
+  Harness h(pool);
+  // Up from game 1 goes round to the guess; then game 1's points.
+  typeScript(h, "\r\r{Up}45\r1{Right}\r");  // Right takes the offer in hand: 1 over 14 stays 14
+  typeScript(h, "{Esc}{Esc}");
+  run(h);
+  EXPECT_EQ(h.state.playerEntry(3, sheetEntry::guess), "45");
+  EXPECT_EQ(h.state.pick(3, 1, pickItem::points), 14);
+
+  Harness again(pool);
+  typeScript(again, "\r\r19\r{Esc}{Esc}");
+  run(again);
+  EXPECT_EQ(again.state.pick(3, 1, pickItem::points), 9);
+}
+
+TEST(PicksScreen, APlayerNumberThatIsNoActivePlayerSaysSoAndShowsNoOtherSheet) {
+  Harness h(testing::weekPool(4));
+  typeScript(h, "\r\r1{Esc}25\r");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.rowTrimmed(24), " NO ACTIVE PLAYER 25");
+  EXPECT_EQ(h.terminal.tones.size(), 1u);
+  EXPECT_EQ(h.textAt(3, 23, 2), "25");
+  // Player 3's name and picks are gone from the screen; the fields stay.
+  EXPECT_EQ(h.rowTrimmed(3).size(), 24u);
+  EXPECT_EQ(h.textAt(6, 6, 1), " ");
+  EXPECT_EQ(h.attrAt(6, 6), h.reverseAttr());
+
+  // An empty field asks for a number; the next player taken puts the
+  // sheet's own line on row 24.
+  Harness empty(testing::weekPool(4));
+  typeScript(empty, "\r{Del}\r");
+  EXPECT_TRUE(runUntilKeysEnd(empty));
+  EXPECT_EQ(empty.rowTrimmed(24), " TYPE A PLAYER NUMBER");
+  Harness then(testing::weekPool(4));
+  typeScript(then, "\r{Del}\r7\r");
+  EXPECT_TRUE(runUntilKeysEnd(then));
+  EXPECT_EQ(then.textAt(3, 27, 8), "Bob Ray ");
+  EXPECT_EQ(then.rowTrimmed(24), " 0 OF 4 PICKS; NO TIE-BREAKER");
+}
+
+TEST(PicksScreen, AWeekOutsideTheSeasonOrWithoutGamesSaysSoOnRow24) {
+  struct Step {
+    std::string keys;
+    std::string row24;
+    std::size_t tones;
+  };
+  // Each step types the keys before it too.
+  const std::vector<Step> steps{{"19\r", " WEEK 19 IS NOT IN THE SEASON", 1},
+                                {"19\r7\r", " WEEK 7 HAS NO GAMES", 2},
+                                {"19\r{Del}{Del}\r", " TYPE A WEEK NUMBER", 2},
+                                {"19\r7\r5\r", "", 2}};  // taken at last: row 24 is the sheet's again
+  for (const Step& step : steps) {
+    Harness h(testing::weekPool(4));
+    typeScript(h, step.keys);
+    EXPECT_TRUE(runUntilKeysEnd(h));
+    EXPECT_EQ(h.rowTrimmed(24), step.row24) << step.keys;
+    EXPECT_EQ(h.terminal.tones.size(), step.tones) << step.keys;
+  }
+  Harness h(testing::weekPool(4));
+  typeScript(h, "19\r");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.textAt(3, 9, 2), "19");
+  EXPECT_EQ(h.rowTrimmed(22), "");
+}
+
+TEST(PicksScreen, TheOfferedPlayersNameStandsBesideTheNumberFromTheStart) {
+  Harness h(testing::weekPool(4));
+  typeScript(h, "\r");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.textAt(3, 23, 2), "3 ");
+  EXPECT_EQ(h.textAt(3, 27, 10), "Ann M Lee ");
+}
+
+// ---------------------------------------------------------------------------
+// Leaving a sheet before it is done.
+
+TEST(PicksScreen, EscInTheMiddleOfASheetKeepsWhatWasTypedAndSaysHowMuchIsIn) {
+  Harness h(testing::weekPool(16));
+  typeScript(h, "\r\r12121{Esc}");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(picksOf(h.state, 3, 16), "1212100000000000");
+  EXPECT_EQ(h.rowTrimmed(24), " SHEET OF #3 HAS 5 OF 16 PICKS; NO TIE-BREAKER");
+  // The same player is offered again, and Enter goes on with the sheet.
+  EXPECT_EQ(h.textAt(3, 23, 2), "3 ");
+  EXPECT_EQ(h.textAt(3, 27, 10), "Ann M Lee ");
+}
+
+TEST(PicksScreen, EscKeepsTheNumberBeingTypedInTheField) {
+  Harness h(testing::weekPool(4));
+  typeScript(h, "\r\r1122");
+  typeScript(h, "45{Esc}");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.state.playerEntry(3, sheetEntry::guess), "45");
+  EXPECT_EQ(h.rowTrimmed(24), " SHEET OF #3 HAS 4 OF 4 PICKS");
+}
+
+TEST(PicksScreen, F10OnAnUnfinishedSheetNamesItOnRow24) {
+  Harness h(testing::weekPool(4));
+  typeScript(h, "\r\r12{F10}");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.rowTrimmed(24), " SHEET OF #3 HAS 2 OF 4 PICKS; NO TIE-BREAKER");
+  EXPECT_EQ(h.textAt(3, 23, 2), "7 ");
+}
+
+// ---------------------------------------------------------------------------
+// After a close.
+
+TEST(PicksScreen, AfterACloseTheNextWeekIsOffered) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40").results("1111").total(40);
+  Harness h(scoring::closeWeek(pool.state(), 5).value());
+  typeScript(h, "{Esc}");
+  run(h);
+  EXPECT_EQ(h.textAt(3, 9, 2), "6 ");
+}
+
+// ---------------------------------------------------------------------------
+// The lists: F9 every player, F8 those without a sheet; Enter takes one.
+
+TEST(PicksScreen, F9MarksThePlayersWithASheetThisWeek) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40");
+  Harness h(pool);
+  typeScript(h, "\r{F9}");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.textAt(1, 30, 20), " PLAYER NAME LOOKUP ");
+  EXPECT_EQ(h.rowTrimmed(2), "   * HAS A SHEET FOR WEEK 5");
+  EXPECT_EQ(h.rowTrimmed(4), "   12   Fox, Di");
+  EXPECT_EQ(h.rowTrimmed(5), "    3 * Lee, Ann M");
+  EXPECT_EQ(h.rowTrimmed(6), "    8   Ode, Cy J");
+  EXPECT_EQ(h.rowTrimmed(7), "    7   Ray, Bob");
+}
+
+TEST(PicksScreen, ANameFoundInTheListIsTakenWithEnter) {
+  Harness h(testing::weekPool(4));
+  // From the player field: "o" finds Ode, #8.
+  typeScript(h, "\r{F9}o\r");
+  typeScript(h, "2{Esc}{Esc}");
+  run(h);
+  EXPECT_EQ(picksOf(h.state, 8, 4), "2000");
+  EXPECT_TRUE(h.terminal.tones.empty());
+}
+
+TEST(PicksScreen, F8ListsThePlayersStillWithoutASheet) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(7, "1111", "40");
+  Harness h(pool);
+  // In player 3's sheet, after one pick: 3 and 7 have sheets now.
+  typeScript(h, "\r\r1{F8}");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.textAt(1, 28, 25), " PLAYERS WITHOUT A SHEET ");
+  EXPECT_EQ(h.rowTrimmed(2), "   WEEK 5: 2 OF 4 ACTIVE PLAYERS HAVE NO SHEET YET");
+  EXPECT_EQ(h.rowTrimmed(4), "   12   Fox, Di");
+  EXPECT_EQ(h.rowTrimmed(5), "    8   Ode, Cy J");
+  EXPECT_EQ(h.rowTrimmed(6), "");
+  // Enter takes Fox, #12: the sheet opens at its first game.
+  Harness taken(pool);
+  typeScript(taken, "\r\r1{F8}\r2{Esc}");
+  EXPECT_TRUE(runUntilKeysEnd(taken));
+  EXPECT_EQ(picksOf(taken.state, 12, 4), "2000");
+  EXPECT_EQ(picksOf(taken.state, 3, 4), "1000");
+  EXPECT_EQ(taken.textAt(3, 23, 2), "12");
+  EXPECT_EQ(taken.rowTrimmed(24), " SHEET OF #12 HAS 1 OF 4 PICKS; NO TIE-BREAKER");
+}
+
+TEST(PicksScreen, EscFromAListComesBackToTheSameField) {
+  Harness h(testing::weekPool(4));
+  typeScript(h, "\r\r1{F8}{Esc}2{F9}{Esc}2");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(picksOf(h.state, 3, 4), "1220");
+  EXPECT_EQ(h.textAt(3, 23, 2), "3 ");
+  EXPECT_EQ(h.textAt(3, 27, 10), "Ann M Lee ");
+  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 1 OF 4 ACTIVE PLAYERS");
+  // From the player field ESC leaves the list and the offered player stays.
+  Harness field(testing::weekPool(4));
+  typeScript(field, "\r{F8}{Esc}");
+  EXPECT_TRUE(runUntilKeysEnd(field));
+  EXPECT_EQ(field.textAt(3, 23, 2), "3 ");
+  EXPECT_EQ(field.textAt(3, 27, 10), "Ann M Lee ");
+  EXPECT_EQ(field.textAt(3, 9, 2), "5 ");
 }
 
 }  // namespace

@@ -97,5 +97,60 @@ TEST(CloseScreen, TheLastClosedWeekCanBeReopenedExactly) {
   EXPECT_EQ(h.state.controlValues, pool.state().controlValues);
 }
 
+TEST(ResultsScreen, TheFirstDigitReplacesTheOfferedWeekAndAWeekOutsideTheSeasonSaysSo) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.control(cv::picksWeek, 0).control(cv::currentWeek, 15);
+  for (const int week : {9, 15}) {
+    SharedState& s = const_cast<SharedState&>(pool.state());
+    s.schedule(week, 1, sched::awayTeam) = 1;
+    s.schedule(week, 1, sched::homeTeam) = 2;
+  }
+  Harness h(pool);
+  // 15 offered: 9 is week 9 (not 95); then 18 is past the season's 17.
+  typeScript(h, "9\r1{F10}18\r");
+  try {
+    enterGameResults(h.program);
+    FAIL() << "the screen ended";
+  } catch (const runtime::KeyScriptEnded&) {
+  }
+  EXPECT_EQ(gameResult(h.state, 9, 1), GameResult::AwayWon);
+  EXPECT_EQ(h.rowTrimmed(24), " WEEK 18 IS NOT IN THE SEASON");
+  EXPECT_EQ(h.terminal.tones.size(), 1u);
+}
+
+TEST(ResultsScreen, AStoredTotalIsReplacedWhenTypedAgain) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.total(120);
+  Harness h(pool);
+  typeScript(h, "\r{Up}45\r{Esc}");
+  run(h, enterGameResults);
+  EXPECT_EQ(tieBreakerTotal(h.state, 5), 45);
+}
+
+TEST(ResultsScreen, AfterACloseTheNextWeekIsOffered) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40").results("1111").total(40);
+  Harness h(scoring::closeWeek(pool.state(), 5).value());
+  typeScript(h, "{Esc}");
+  run(h, enterGameResults);
+  EXPECT_EQ(h.textAt(3, 9, 2), "6 ");
+}
+
+TEST(CloseScreen, TheHeaderShowsTheCurrentWeekAfterACloseAndAReopen) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40").results("1111").total(40);
+  Harness h(pool);
+  typeScript(h, "Y");
+  EXPECT_THROW(closeOrReopenWeek(h.program), runtime::KeyScriptEnded);  // at "WEEK 5 IS CLOSED"
+  EXPECT_EQ(h.textAt(1, 72, 7), "WEEK 6 ");
+  EXPECT_EQ(h.textAt(1, 28, 24), " CLOSE OR REOPEN A WEEK ");
+  EXPECT_EQ(h.attrAt(1, 28), h.reverseAttr());
+
+  Harness back(h.state);
+  typeScript(back, "Y");
+  EXPECT_THROW(closeOrReopenWeek(back.program), runtime::KeyScriptEnded);  // at "WEEK 5 IS OPEN AGAIN"
+  EXPECT_EQ(back.textAt(1, 72, 7), "WEEK 5 ");
+}
+
 }  // namespace
 }  // namespace poolsheets
