@@ -487,6 +487,39 @@ TEST_F(ScoringCommandLine, AWeekFromPicksToStandings) {
   EXPECT_EQ(plain.out, fixture("standings_week1.txt"));
 }
 
+TEST_F(ScoringCommandLine, CloseAndReopenRefusalsNameTheFileAndLeaveItByteForByte) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  auto save = [&](const SharedState& s) { runtime::StateFile(file, true).write(encodeState(s)); };
+
+  // The week leaves $3 to a season pot already at its top: the close would
+  // take it past what it holds.
+  SharedState s = weekOneScored();
+  s.control(cv::seasonPot) = 999'999'999;
+  save(s);
+  const std::string full = readWhole(file);
+  auto overfull = poolstate({"close-week", file});
+  EXPECT_EQ(overfull.status, 2);
+  EXPECT_EQ(overfull.err, "poolstate: " + file + ": THE SEASON POT WOULD BE $1000000002, OVER $999999999; " + file +
+                              " is unchanged\n");
+  EXPECT_EQ(readWhole(file), full);
+
+  // Closed; then the treasurer pays Ann's prize out through the bulk edit,
+  // and the week can no longer be taken back into her record.
+  s.control(cv::seasonPot) = 0;
+  save(s);
+  ASSERT_EQ(poolstate({"close-week", file}).status, 0);
+  std::ofstream(path("paid.csv")) << "number,ytdRegular1stAmount\n1,0\n";
+  auto paid = poolstate({"import-players", file, path("paid.csv"), "--replace"});
+  ASSERT_EQ(paid.status, 0) << paid.err;
+  const std::string edited = readWhole(file);
+  auto reopen = poolstate({"reopen-week", file});
+  EXPECT_EQ(reopen.status, 2);
+  EXPECT_EQ(reopen.err, "poolstate: " + file + ": PLAYER 1 ytdRegular1stAmount IS 0, BELOW THE 15 WEEK 1 ADDED; " +
+                            file + " is unchanged\n");
+  EXPECT_EQ(readWhole(file), edited);
+}
+
 TEST_F(ScoringCommandLine, RefusalsExitTwoWithTheLinesAndLeaveTheFile) {
   const std::string file = path("pool.state");
   ASSERT_EQ(poolstate({"new", file}).status, 0);

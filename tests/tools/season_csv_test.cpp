@@ -136,8 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"control byte", true, "firstName,lastName,notes\nAnn,Lee,\"a\x1b[2J\"\n", "games.csv:2: notes \"a\\x1b[2J\" holds U+001B, which code page 437 has not"},
         Refusal{"no fold", true, "firstName,lastName\nAnn,\xE2\x9A\xBD\n", "games.csv:2: lastName \"\xE2\x9A\xBD\" holds \"\xE2\x9A\xBD\" (U+26BD), which code page 437 has not"},
         Refusal{"Latin-1 bytes", true, "firstName,lastName\nJos\xE9,Lee\n", "games.csv:2: firstName \"Jos\\xe9\" is not UTF-8 text (byte 0xE9 at byte 4"},
-        Refusal{"number field width", true, "firstName,lastName,ytdRight\nAnn,Lee,1000\n", "games.csv:2: ytdRight \"1000\" is outside -99..999"},
-        Refusal{"amount width", true, "firstName,lastName,ytdRegular1stAmount\nAnn,Lee,-1000000\n", "is outside -999999..9999999"},
+        Refusal{"16-bit field", true, "firstName,lastName,ytdRight\nAnn,Lee,32768\n", "games.csv:2: ytdRight \"32768\" is outside -32768..32767"},
+        Refusal{"32-bit field", true, "firstName,lastName,ytdRegular1stAmount\nAnn,Lee,-2147483649\n", "is outside -2147483648..2147483647"},
+        Refusal{"past 64 bits", true, "firstName,lastName,yearsPlayed\nAnn,Lee,99999999999999999999\n", "yearsPlayed \"99999999999999999999\" is outside -32768..32767"},
         Refusal{"not a number", true, "firstName,lastName,yearsPlayed\nAnn,Lee,two\n", "games.csv:2: yearsPlayed \"two\" is not a whole number"},
         Refusal{"yes or no", true, "firstName,lastName,printIndividually\nAnn,Lee,maybe\n", "printIndividually \"maybe\" is not Y or N"},
         Refusal{"short row", true, "firstName,lastName,notes,deptCode\nBob,Ray,x,ENG\nCy,Ray,y\n", "games.csv:3: 3 fields where the header has 4 (a row cut short?)"},
@@ -334,6 +335,32 @@ TEST(PlayerExport, ImportsBackByteForByte) {
   ASSERT_TRUE(playersFrom(fresh, csv, problems)) << joined(problems);
   EXPECT_EQ(exportPlayers(fresh), csv);
   EXPECT_EQ(fresh.control(cv::highestPlayerNumber), highestActivePlayerNumber(sample));
+}
+
+TEST(PlayerExport, EveryValueARecordHoldsComesBack) {
+  // A long season at high fees takes the year-to-date figures past what
+  // their screen fields show; the bulk edit through the CSV must still
+  // bring them back. Player 3 holds every number field's top, 4 its bottom.
+  SharedState s = freshPool();
+  Problems problems;
+  ASSERT_TRUE(playersFrom(s, "number,firstName,lastName\n3,Ann,Lee\n4,Bob,Ray\n", problems)) << joined(problems);
+  for (const auto& f : playerFields()) {
+    if (!f.shown() || !f.isNumber()) continue;
+    PlayerRecord(s, 3).setNumber(f.member, static_cast<std::int32_t>(f.member.highest()));
+    PlayerRecord(s, 4).setNumber(f.member, static_cast<std::int32_t>(f.member.lowest()));
+  }
+  PlayerRecord(s, 3).setNumber(field::ytdRightOptionWinnings, 13858614);
+  const std::string csv = exportPlayers(s);
+  EXPECT_NE(csv.find(",13858614,"), std::string::npos);
+  EXPECT_NE(csv.find(",32767,"), std::string::npos);
+  EXPECT_NE(csv.find(",-2147483648,"), std::string::npos);
+
+  SharedState copy = s;
+  PlayerRecord(copy, 3).setNumber(field::ytdRight, 0);
+  auto imported = playersFrom(copy, csv, problems, {.replace = true});
+  ASSERT_TRUE(imported) << joined(problems);
+  EXPECT_EQ(imported->updated, 1);
+  EXPECT_TRUE(copy.playerTable == s.playerTable);
 }
 
 TEST(PlayerImport, NewRowsStartAsANewRecordAndTakeTheFirstFreeNumbers) {

@@ -390,7 +390,8 @@ ScoringReply closeWeekCommand(SharedState& state, const ScoringRequest& request)
     reply.refusal = closed.reason();
     return reply;
   }
-  auto score = scoring::scoreWeek(*closed, *week);
+  // What the close booked: the week scored as it stood before it.
+  const auto score = scoring::scoreWeek(state, *week);
   state = std::move(closed).value();
   reply.changed = true;
   reply.out = "poolstate: week " + std::to_string(*week) + " closed: " +
