@@ -126,8 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"long name", false, kGoodHeader + "1,2026-09-13,Philadelphia Eagles,B\n", "games.csv:2: team \"Philadelphia Eagles\": 19 characters, a pick sheet prints 12 (--teams maps it"},
         Refusal{"no code page 437", false, kGoodHeader + "1,2026-09-13,\xC5\x81\xC3\xB3\x64\xC5\xBA,B\n", "games.csv:2: team \"\xC5\x81\xC3\xB3\x64\xC5\xBA\" holds \"\xC5\x81\" (U+0141), which code page 437 has not (--transliterate writes \"L\")"},
         Refusal{"short game row", false, kGoodHeader + "1,2026-09-13,A,B\n2,2026-09-20,C\n", "games.csv:3: 3 fields where the header has 4 (a row cut short?)"},
+        Refusal{"a column twice", false, "week,date,away,home,Home\n1,2026-09-13,A,B,C\n", "games.csv:1: column \"Home\" appears twice"},
         Refusal{"two seasons", false, "season,week,date,away,home\n2025,1,2025-09-07,A,B\n2026,1,2026-09-13,A,B\n", "games.csv:3: season \"2026\" after season \"2025\" (--season picks one)"},
         Refusal{"401 teams", false, manyTeams(), "games.csv:1: 756 teams: more than the 400 team numbers hold"},
+        Refusal{"a player's column twice", true, "firstName,lastName,notes,notes\nAnn,Lee,a,b\n", "games.csv:1: column \"notes\" appears twice"},
         Refusal{"unknown column", true, "firstName,lastName,ytdRite\nA,B,1\n", "games.csv:1: unknown column \"ytdRite\""},
         Refusal{"no lastName", true, "firstName\nA\n", "games.csv:1: no \"lastName\" column"},
         Refusal{"no names without replace", true, "number,notes\n4,x\n", "games.csv:1: no \"firstName\" column"},
@@ -155,6 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
       for (char c : std::string(testInfo.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+TEST(ScheduleImport, ATeamsFileNamesEachColumnOnce) {
+  SharedState s = freshPool();
+  const auto before = encodeState(s);
+  Problems problems;
+  const std::string teams = "team,name,name\nA,Alphas,Aces\n";
+  EXPECT_FALSE(scheduleFrom(s, kGoodHeader + "1,2026-09-13,A,B\n", problems, std::nullopt, &teams));
+  EXPECT_EQ(joined(problems), "teams.csv:1: column \"name\" appears twice\n");
+  EXPECT_TRUE(encodeState(s) == before);
+  // Columns the schedule import does not read may repeat.
+  EXPECT_TRUE(scheduleFrom(s, "week,date,away,home,tv,tv\n1,2026-09-13,A,B,,\n", problems)) << joined(problems);
+}
 
 TEST(ScheduleImport, ListsEveryBadRowNotJustTheFirst) {
   SharedState s = freshPool();

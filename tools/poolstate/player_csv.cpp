@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <set>
 
 #include "players/player_table.h"
 #include "poolstate/cp437_text.h"
@@ -142,13 +141,9 @@ std::optional<ParsedPlayers> parsePlayers(const std::string& csvName, std::strin
   parsed.headerLine = table->headerLine;
   // Every column must be one we know: a misspelt one would drop its data.
   parsed.columns.assign(table->header.size(), nullptr);
-  std::set<std::string> seen;
+  refuseRepeatedColumns(*table, {}, bad);
   for (std::size_t i = 0; i < table->header.size(); ++i) {
     const std::string name = lowerAscii(trimmed(table->header[i]));
-    if (!seen.insert(name).second) {
-      bad.add(table->headerLine, "column " + quotedValue(table->header[i]) + " appears twice");
-      continue;
-    }
     if (name == "number") {
       parsed.numberColumn = i;
       continue;
