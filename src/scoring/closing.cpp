@@ -200,30 +200,37 @@ std::uint32_t inputsHash(const SharedState& state, int week) {
   return f.value();
 }
 
-// The record fields of the players with a sheet that a reopen takes back or
-// restores, folded to 16 bits.
-std::uint32_t recordsHash(const SharedState& state, int week) {
-  static constexpr std::array kTakenBack{
-      &field::ytdRight,           &field::ytdWrong,             &field::ytdTotalPoints,
-      &field::ytdRegular1stCount, &field::ytdRegular1stAmount,  &field::ytdRegular2ndCount,
-      &field::ytdRegular2ndAmount, &field::ytdRegular3rdCount,  &field::ytdRightOptionWeeks,
-      &field::ytdRightOptionWins, &field::ytdRightOptionWinnings, &field::ytdMondayTieWeeks,
-      &field::ytdMondayTieWins,   &field::ytdMondayTieWinnings, &field::extraLong1,
-      &field::ytdWeeksPlayed,     &field::lastWeekPlayed};
+// What a reopen takes back from the records or restores in them: each field
+// the week added to, and the last week played of each player with a sheet
+// (as the close set it, and as it was before), folded to 16 bits. Fields the
+// week added nothing to are not counted: the treasurer may pay out an old
+// prize without keeping the week from being reopened.
+std::uint32_t recordsHash(const SharedState& state, const std::vector<Booking>& bookings) {
   Fingerprint f;
-  for (int p = 1; p <= kMaxPlayers; ++p) {
-    if (!hasSheet(state, p, week)) continue;
-    f.add(p);
-    for (const RecordField* field : kTakenBack) f.add(playerNumberField(state, p, *field));
-    f.add(state.pick(p, 0, pickItem::keptLastWeekPlayed));
+  int player = 0;
+  for (const Booking& b : bookings) {
+    if (b.player != player) {
+      player = b.player;
+      f.add(player);
+      f.add(playerNumberField(state, player, field::lastWeekPlayed));
+      f.add(state.pick(player, 0, pickItem::keptLastWeekPlayed));
+    }
+    if (b.amount == 0) continue;
+    f.add(b.field->offset);
+    f.add(fieldValue(state, b));
   }
   return (f.value() ^ (f.value() >> 16)) & kRecordsPart;
+}
+
+std::uint32_t fingerprintOf(const SharedState& state, int week, const std::vector<Booking>& bookings) {
+  return inputsHash(state, week) ^ recordsHash(state, bookings);
 }
 
 }  // namespace
 
 std::uint32_t weekFingerprint(const SharedState& state, int week) {
-  return inputsHash(state, week) ^ recordsHash(state, week);
+  const auto score = scoreWeek(state, week);
+  return fingerprintOf(state, week, score ? weekBookings(*score) : std::vector<Booking>{});
 }
 
 Refusable<SharedState> closeWeek(const SharedState& state, int week) {
@@ -254,7 +261,7 @@ Refusable<SharedState> closeWeek(const SharedState& state, int week) {
   closed.control(cv::lastClosedWeek) = week;
   // Taken over the records as the close leaves them, so that a record
   // changed afterwards cannot be taken back into less than it held.
-  setWeekItem(closed, week, sched::fingerprint, static_cast<std::int32_t>(weekFingerprint(closed, week)));
+  setWeekItem(closed, week, sched::fingerprint, static_cast<std::int32_t>(fingerprintOf(closed, week, bookings)));
   return closed;
 }
 
@@ -264,12 +271,12 @@ Refusable<SharedState> reopenWeek(const SharedState& state, int week) {
   if (week != lastClosed) return Refusal{notLastClosedMessage(week, lastClosed)};
   if (!isWeekClosed(state, week)) return Refusal{weekNotClosedMessage(week)};
   if (heldWeek(state) != week) return Refusal{"WEEK " + std::to_string(week) + " PICKS ARE NO LONGER HELD"};
-  const auto stored = static_cast<std::uint32_t>(scheduleItem(state, week, sched::weekSlot, sched::fingerprint));
-  const std::uint32_t now = weekFingerprint(state, week);
-  if ((now ^ stored) & ~kRecordsPart) return Refusal{weekChangedMessage(week)};
   auto score = scoreWeek(state, week);
+  const std::vector<Booking> bookings = score ? weekBookings(*score) : std::vector<Booking>{};
+  const auto stored = static_cast<std::uint32_t>(scheduleItem(state, week, sched::weekSlot, sched::fingerprint));
+  const std::uint32_t now = fingerprintOf(state, week, bookings);
+  if ((now ^ stored) & ~kRecordsPart) return Refusal{weekChangedMessage(week)};
   if (!score) return Refusal{score.reason()};
-  const std::vector<Booking> bookings = weekBookings(*score);
   // The inputs are those the close scored, so these are the sums it added.
   if (now != stored) return Refusal{changedRecordProblem(state, week, bookings)};
   // The pot was set by hand since the close: taking the week's remainder back

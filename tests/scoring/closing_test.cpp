@@ -208,7 +208,10 @@ TEST(ReopenWeek, IsRefusedWhenARecordItWouldTakeBackHasChanged) {
       {"a count raised", 8, field::ytdRight, 40, "THE RECORDS WEEK 5 BOOKED HAVE CHANGED SINCE IT WAS CLOSED"},
       {"an amount raised", 4, field::ytdRegular1stAmount, 100,
        "THE RECORDS WEEK 5 BOOKED HAVE CHANGED SINCE IT WAS CLOSED"},
-      // What the reopen does not take back may change.
+      // What the reopen does not take back may change: the treasurer may pay
+      // out a prize of another week.
+      {"a field the week added nothing to", 4, field::ytdWrong, 7, ""},
+      {"another place's amount", 8, field::ytdRegular1stAmount, 25, ""},
       {"a player without a sheet", 20, field::ytdRight, 9, ""},
       {"prepaid weeks", 4, field::weekPrepaidThrough, 9, ""},
       {"years played", 4, field::yearsPlayed, 3, ""},
