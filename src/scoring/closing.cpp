@@ -174,10 +174,6 @@ bool anySheet(const SharedState& state, int week) {
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // Every input of the week's scoring.
 std::uint32_t inputsHash(const SharedState& state, int week) {
   Fingerprint f;
