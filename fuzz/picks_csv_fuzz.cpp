@@ -1,7 +1,8 @@
 // `poolstate import-picks` on any CSV: either it is refused, with every
 // problem named by its line or the week's reason, and the state is exactly
 // as it was; or the sheets are in, and their export brought into the same
-// week emptied gives the same state again.
+// week emptied gives the same state again (a week left without sheets
+// exports a header alone).
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const std::string exported = tools::exportPicks(state);
   SharedState again = scoring::clearHeldPicks(state).value();
+  // Rows that put nothing on a sheet export as a header alone, which an
+  // import refuses: there is no sheet to bring back.
+  if (exported.find('\n') + 1 == exported.size()) {
+    FUZZ_CHECK(again == state, "an export without rows of a week that holds sheets");
+    return 0;
+  }
   problems = {};
   refusal.clear();
   FUZZ_CHECK(tools::importPicks(again, {"export.csv", exported, std::nullopt}, problems, refusal).has_value(),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 
 #include "state/shared_state.h"
 
@@ -97,6 +99,13 @@ constexpr auto kEditOrder = editOrder();
 std::span<const PlayerField> playerFields() { return kFields; }
 
 std::span<const PlayerField* const> editedPlayerFields() { return kEditOrder; }
+
+const PlayerField& playerFieldOf(const RecordField& member) {
+  // The fields follow one another, so an offset names exactly one.
+  for (const auto& f : kFields)
+    if (f.member.offset == member.offset) return f;
+  throw std::logic_error("no field of the record at offset " + std::to_string(member.offset));
+}
 
 bool isAcceptableName(std::string_view text) { return !text.empty() && text.front() != ' '; }
 

@@ -5,6 +5,7 @@
 // are all read off this table.
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -18,6 +19,17 @@ struct RecordField {
   int offset;
   int width;
   Kind kind;
+
+  // What a number field can hold. Every range check on a record's number
+  // (the players' CSV, a close that adds to it) is this one: a value the
+  // record holds is a value its import takes back.
+  constexpr std::int64_t lowest() const {
+    return kind == Int16 ? std::numeric_limits<std::int16_t>::min() : std::numeric_limits<std::int32_t>::min();
+  }
+  constexpr std::int64_t highest() const {
+    return kind == Int16 ? std::numeric_limits<std::int16_t>::max() : std::numeric_limits<std::int32_t>::max();
+  }
+  constexpr bool holds(std::int64_t value) const { return value >= lowest() && value <= highest(); }
 };
 
 namespace field {
@@ -80,6 +92,8 @@ struct PlayerField {
 std::span<const PlayerField> playerFields();
 // The fields the record screen edits, in its order.
 std::span<const PlayerField* const> editedPlayerFields();
+// The table's entry for a field of the record, for its name.
+const PlayerField& playerFieldOf(const RecordField& member);
 
 // The rule the screen and the imports keep for the two names.
 bool isAcceptableName(std::string_view text);

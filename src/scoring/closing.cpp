@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "players/player_table.h"
 #include "scoring/held_week.h"
@@ -44,42 +46,107 @@ constexpr std::array kScoringControls{cv::pointsColumn,        cv::gamesRightOpt
                                       cv::secondPrizePercent,  cv::thirdPrizePercent,  cv::gamesRightOptionFee,
                                       cv::mondayTieOptionFee,  cv::tieBreakerRule};
 
+// The fingerprint's low 16 bits also carry the records the close leaves:
+// all 32 bits change with the week's inputs, only these with the records, so
+// a reopen can tell which of the two changed.
+constexpr std::uint32_t kRecordsPart = 0xFFFFu;
+
 void addTo(PlayerRecord& record, const RecordField& f, std::int64_t delta) {
-  // A 16-bit field keeps the low bits: what a close adds, the reopen takes
-  // away again to the same bytes.
   record.setNumber(f, static_cast<std::int32_t>(record.number(f) + delta));
 }
 
-// Adds (sign 1) or takes back (sign -1) what the week books to the records.
-void bookWeek(SharedState& state, const WeekScore& score, int sign) {
+// One sum the week adds to a player's record.
+struct Booking {
+  int player;
+  const RecordField* field;
+  std::int64_t amount;
+};
+
+// What the close adds to the records of the players with a sheet, player by
+// player in number order, each player's fields in record order; the reopen
+// takes the same back.
+std::vector<Booking> weekBookings(const WeekScore& score) {
   static constexpr std::array<const RecordField*, 3> kPlaceCount{&field::ytdRegular1stCount,
                                                                  &field::ytdRegular2ndCount,
                                                                  &field::ytdRegular3rdCount};
   // The record has no field for a 3rd-place amount; extraLong1 keeps it.
   static constexpr std::array<const RecordField*, 3> kPlaceAmount{&field::ytdRegular1stAmount,
                                                                   &field::ytdRegular2ndAmount, &field::extraLong1};
-  for (const PlayerWeek& p : score.players) {
-    PlayerRecord record(state, p.number);
-    addTo(record, field::ytdRight, sign * p.right);
-    addTo(record, field::ytdWrong, sign * p.wrong);
-    addTo(record, field::ytdTotalPoints, sign * p.score);
-    if (p.place >= 1 && p.place <= kPrizePlaces) {
-      addTo(record, *kPlaceCount[static_cast<std::size_t>(p.place - 1)], sign);
-      addTo(record, *kPlaceAmount[static_cast<std::size_t>(p.place - 1)], sign * p.prize);
+  std::vector<const PlayerWeek*> players;
+  for (const PlayerWeek& p : score.players) players.push_back(&p);
+  std::sort(players.begin(), players.end(), [](const PlayerWeek* a, const PlayerWeek* b) { return a->number < b->number; });
+  std::vector<Booking> out;
+  for (const PlayerWeek* p : players) {
+    std::vector<Booking> b{{p->number, &field::ytdRight, p->right},
+                           {p->number, &field::ytdWrong, p->wrong},
+                           {p->number, &field::ytdTotalPoints, p->score},
+                           {p->number, &field::ytdWeeksPlayed, 1}};
+    if (p->place >= 1 && p->place <= kPrizePlaces) {
+      b.push_back({p->number, kPlaceCount[static_cast<std::size_t>(p->place - 1)], 1});
+      b.push_back({p->number, kPlaceAmount[static_cast<std::size_t>(p->place - 1)], p->prize});
     }
-    if (p.gamesRightOption != OptionStatus::Out) {
-      addTo(record, field::ytdRightOptionWeeks, sign);
-      if (p.gamesRightOption == OptionStatus::Won) addTo(record, field::ytdRightOptionWins, sign);
-      addTo(record, field::ytdRightOptionWinnings, sign * p.gamesRightPrize);
+    if (p->gamesRightOption != OptionStatus::Out) {
+      b.push_back({p->number, &field::ytdRightOptionWeeks, 1});
+      if (p->gamesRightOption == OptionStatus::Won) b.push_back({p->number, &field::ytdRightOptionWins, 1});
+      b.push_back({p->number, &field::ytdRightOptionWinnings, p->gamesRightPrize});
     }
-    if (p.mondayTieOption != OptionStatus::Out) {
-      addTo(record, field::ytdMondayTieWeeks, sign);
-      if (p.mondayTieOption == OptionStatus::Won) addTo(record, field::ytdMondayTieWins, sign);
-      addTo(record, field::ytdMondayTieWinnings, sign * p.mondayTiePrize);
+    if (p->mondayTieOption != OptionStatus::Out) {
+      b.push_back({p->number, &field::ytdMondayTieWeeks, 1});
+      if (p->mondayTieOption == OptionStatus::Won) b.push_back({p->number, &field::ytdMondayTieWins, 1});
+      b.push_back({p->number, &field::ytdMondayTieWinnings, p->mondayTiePrize});
     }
-    addTo(record, field::ytdWeeksPlayed, sign);
+    std::sort(b.begin(), b.end(), [](const Booking& x, const Booking& y) { return x.field->offset < y.field->offset; });
+    out.insert(out.end(), b.begin(), b.end());
   }
-  state.control(cv::seasonPot) = static_cast<std::int32_t>(state.control(cv::seasonPot) + sign * score.remainder);
+  return out;
+}
+
+std::int64_t fieldValue(const SharedState& state, const Booking& b) {
+  return playerNumberField(state, b.player, *b.field);
+}
+
+// Why the close cannot write what it would: a year-to-date field or the
+// season pot would pass what it holds. Nothing is written with a wrapped
+// value; empty when every sum fits.
+std::string overflowProblem(const SharedState& state, const std::vector<Booking>& bookings, std::int64_t remainder) {
+  for (const Booking& b : bookings) {
+    const std::int64_t next = fieldValue(state, b) + b.amount;
+    if (!b.field->holds(next))
+      return recordOverflowMessage(b.player, playerFieldOf(*b.field).name, next,
+                                   next > b.field->highest() ? b.field->highest() : b.field->lowest());
+  }
+  const Setting& pot = settingOf(cv::seasonPot);
+  if (const std::int64_t next = std::int64_t{state.control(cv::seasonPot)} + remainder; !holds(pot, next))
+    return seasonPotOverflowMessage(next, next > pot.high ? pot.high : pot.low);
+  return {};
+}
+
+// Adds (sign 1) or takes back (sign -1) what the week books to the records.
+void bookWeek(SharedState& state, const std::vector<Booking>& bookings, std::int64_t remainder, int sign) {
+  for (const Booking& b : bookings) {
+    PlayerRecord record(state, b.player);
+    addTo(record, *b.field, sign * b.amount);
+  }
+  state.control(cv::seasonPot) = static_cast<std::int32_t>(state.control(cv::seasonPot) + sign * remainder);
+}
+
+// What a changed record of a closed week looks like from here: a field that
+// holds less than the week added to it, or a last week played that is not
+// the week. A change that leaves neither sign is only seen in the
+// fingerprint, and then no field can be named.
+std::string changedRecordProblem(const SharedState& state, int week, const std::vector<Booking>& bookings) {
+  int player = 0;
+  for (const Booking& b : bookings) {
+    if (b.player != player) {
+      player = b.player;
+      const std::int32_t last = playerNumberField(state, player, field::lastWeekPlayed);
+      if (last != week) return lastWeekPlayedChangedMessage(player, last, week);
+    }
+    const std::int64_t value = fieldValue(state, b);
+    if (b.amount > 0 && value < b.amount)
+      return recordTakenBackMessage(player, playerFieldOf(*b.field).name, value, b.amount, week);
+  }
+  return recordsChangedMessage(week);
 }
 
 void setWeekItem(SharedState& state, int week, int item, std::int32_t value) {
@@ -107,9 +174,8 @@ bool anySheet(const SharedState& state, int week) {
   return false;
 }
 
-}  // namespace
-
-std::uint32_t weekFingerprint(const SharedState& state, int week) {
+// Every input of the week's scoring.
+std::uint32_t inputsHash(const SharedState& state, int week) {
   Fingerprint f;
   f.add(week);
   f.add(gamesInWeek(state, week));
@@ -130,6 +196,39 @@ std::uint32_t weekFingerprint(const SharedState& state, int week) {
   return f.value();
 }
 
+// What a reopen takes back from the records or restores in them: each field
+// the week added to, and the last week played of each player with a sheet
+// (as the close set it, and as it was before), folded to 16 bits. Fields the
+// week added nothing to are not counted: the treasurer may pay out an old
+// prize without keeping the week from being reopened.
+std::uint32_t recordsHash(const SharedState& state, const std::vector<Booking>& bookings) {
+  Fingerprint f;
+  int player = 0;
+  for (const Booking& b : bookings) {
+    if (b.player != player) {
+      player = b.player;
+      f.add(player);
+      f.add(playerNumberField(state, player, field::lastWeekPlayed));
+      f.add(state.pick(player, 0, pickItem::keptLastWeekPlayed));
+    }
+    if (b.amount == 0) continue;
+    f.add(b.field->offset);
+    f.add(fieldValue(state, b));
+  }
+  return (f.value() ^ (f.value() >> 16)) & kRecordsPart;
+}
+
+std::uint32_t fingerprintOf(const SharedState& state, int week, const std::vector<Booking>& bookings) {
+  return inputsHash(state, week) ^ recordsHash(state, bookings);
+}
+
+}  // namespace
+
+std::uint32_t weekFingerprint(const SharedState& state, int week) {
+  const auto score = scoreWeek(state, week);
+  return fingerprintOf(state, week, score ? weekBookings(*score) : std::vector<Booking>{});
+}
+
 Refusable<SharedState> closeWeek(const SharedState& state, int week) {
   if (std::string why = heldWeekProblem(state, week); !why.empty()) return Refusal{why};
   if (isWeekClosed(state, week)) return Refusal{weekAlreadyClosedMessage(week)};
@@ -141,9 +240,11 @@ Refusable<SharedState> closeWeek(const SharedState& state, int week) {
   auto score = scoreWeek(state, week);
   if (!score) return Refusal{score.reason()};
   if (score->players.empty()) return Refusal{noSheetsMessage(week)};
+  const std::vector<Booking> bookings = weekBookings(*score);
+  if (std::string why = overflowProblem(state, bookings, score->remainder); !why.empty()) return Refusal{why};
 
   SharedState closed = state;
-  bookWeek(closed, *score, 1);
+  bookWeek(closed, bookings, score->remainder, 1);
   for (const PlayerWeek& p : score->players) {
     PlayerRecord record(closed, p.number);
     closed.pick(p.number, 0, pickItem::keptLastWeekPlayed) =
@@ -151,10 +252,12 @@ Refusable<SharedState> closeWeek(const SharedState& state, int week) {
     record.setNumber(field::lastWeekPlayed, week);
   }
   setWeekItem(closed, week, sched::weekFlags, weekFlags(state, week) | kWeekClosed);
-  setWeekItem(closed, week, sched::fingerprint, static_cast<std::int32_t>(weekFingerprint(state, week)));
   setKept(closed, state.control(cv::currentWeek), state.control(cv::lastClosedWeek));
   closed.control(cv::currentWeek) = std::min(week + 1, std::max(weeksInSeason(state), week));
   closed.control(cv::lastClosedWeek) = week;
+  // Taken over the records as the close leaves them, so that a record
+  // changed afterwards cannot be taken back into less than it held.
+  setWeekItem(closed, week, sched::fingerprint, static_cast<std::int32_t>(fingerprintOf(closed, week, bookings)));
   return closed;
 }
 
@@ -164,16 +267,20 @@ Refusable<SharedState> reopenWeek(const SharedState& state, int week) {
   if (week != lastClosed) return Refusal{notLastClosedMessage(week, lastClosed)};
   if (!isWeekClosed(state, week)) return Refusal{weekNotClosedMessage(week)};
   if (heldWeek(state) != week) return Refusal{"WEEK " + std::to_string(week) + " PICKS ARE NO LONGER HELD"};
-  const auto stored = static_cast<std::uint32_t>(scheduleItem(state, week, sched::weekSlot, sched::fingerprint));
-  if (weekFingerprint(state, week) != stored) return Refusal{weekChangedMessage(week)};
   auto score = scoreWeek(state, week);
+  const std::vector<Booking> bookings = score ? weekBookings(*score) : std::vector<Booking>{};
+  const auto stored = static_cast<std::uint32_t>(scheduleItem(state, week, sched::weekSlot, sched::fingerprint));
+  const std::uint32_t now = fingerprintOf(state, week, bookings);
+  if ((now ^ stored) & ~kRecordsPart) return Refusal{weekChangedMessage(week)};
   if (!score) return Refusal{score.reason()};
+  // The inputs are those the close scored, so these are the sums it added.
+  if (now != stored) return Refusal{changedRecordProblem(state, week, bookings)};
   // The pot was set by hand since the close: taking the week's remainder back
   // would leave less than nothing in it.
   if (state.control(cv::seasonPot) < score->remainder) return Refusal{seasonPotSpentMessage(week, score->remainder)};
 
   SharedState open = state;
-  bookWeek(open, *score, -1);
+  bookWeek(open, bookings, score->remainder, -1);
   for (const PlayerWeek& p : score->players) {
     PlayerRecord record(open, p.number);
     record.setNumber(field::lastWeekPlayed, open.pick(p.number, 0, pickItem::keptLastWeekPlayed));

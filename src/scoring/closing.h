@@ -12,19 +12,23 @@
 
 namespace poolsheets::scoring {
 
-// A 32-bit hash of every input of the week's scoring: the held picks and
+// A 32-bit hash of every input of the week's scoring (the held picks and
 // entries, which players have a sheet, the results, the total, the
-// tie-breaker game and the control values the scoring reads (8, 14, 17, 32,
-// 52..57, 59). The close stores it; the reopen compares it.
+// tie-breaker game and the control values the scoring reads: 8, 14, 17, 32,
+// 52..57, 59), with the fields of the players with a sheet that a reopen
+// takes back folded into its low 16 bits. The close stores it as it leaves
+// the state; the reopen compares it.
 std::uint32_t weekFingerprint(const SharedState& state, int week);
 
 // Closes the held week: needs a result for every game, the tie-breaker total
 // and at least one sheet. Adds the week to the records of the players with a
 // sheet, its remainder to the season pot, and moves the current week on.
+// Refused when a sum would pass what its field or the season pot holds.
 Refusable<SharedState> closeWeek(const SharedState& state, int week);
 
 // Undoes the close of the last closed week, exactly, while its picks are
-// still held and nothing the close used has changed.
+// still held and nothing the close used or wrote into the records has
+// changed; a record found changed is named where it shows.
 Refusable<SharedState> reopenWeek(const SharedState& state, int week);
 
 // Makes the pick tables hold another week: empties every player's picks and

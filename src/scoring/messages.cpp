@@ -31,6 +31,37 @@ std::string seasonPotSpentMessage(int week, std::int64_t remainder) {
   return weekText(week) + " PUT $" + std::to_string(remainder) + " IN THE SEASON POT, WHICH NOW HOLDS LESS";
 }
 
+namespace {
+
+std::string pastLimit(std::string_view what, const std::string& value, const std::string& limit, bool over) {
+  return std::string(what) + " WOULD BE " + value + (over ? ", OVER " : ", UNDER ") + limit;
+}
+
+std::string playerField(int player, std::string_view field) {
+  return "PLAYER " + std::to_string(player) + " " + std::string(field);
+}
+
+}  // namespace
+
+std::string seasonPotOverflowMessage(std::int64_t value, std::int64_t limit) {
+  return pastLimit("THE SEASON POT", "$" + std::to_string(value), "$" + std::to_string(limit), value > limit);
+}
+std::string recordOverflowMessage(int player, std::string_view field, std::int64_t value, std::int64_t limit) {
+  return pastLimit(playerField(player, field), std::to_string(value), std::to_string(limit), value > limit);
+}
+std::string recordTakenBackMessage(int player, std::string_view field, std::int64_t value, std::int64_t added,
+                                   int week) {
+  return playerField(player, field) + " IS " + std::to_string(value) + ", BELOW THE " + std::to_string(added) + " " +
+         weekText(week) + " ADDED";
+}
+std::string lastWeekPlayedChangedMessage(int player, std::int64_t value, int week) {
+  return playerField(player, "lastWeekPlayed") + " IS " + std::to_string(value) + ", NOT " + weekText(week) +
+         " AS THE CLOSE SET IT";
+}
+std::string recordsChangedMessage(int week) {
+  return "THE RECORDS " + weekText(week) + " BOOKED HAVE CHANGED SINCE IT WAS CLOSED";
+}
+
 std::string heldWeekProblem(const SharedState& state, int week) {
   if (week < 1 || week > weeksInSeason(state)) return noSuchWeekMessage(week);
   const int held = heldWeek(state);

@@ -51,7 +51,8 @@ TEST(CloseWeek, BooksTheWeekIntoTheRecords) {
   EXPECT_EQ(s.pick(4, 0, pickItem::keptLastWeekPlayed), 3);
   EXPECT_TRUE(isWeekClosed(s, kWeek));
   EXPECT_EQ(tieBreakerTotal(s, kWeek), 44) << "the total stays entered";
-  EXPECT_EQ(static_cast<std::uint32_t>(s.schedule(kWeek, 0, sched::fingerprint)), weekFingerprint(before, kWeek));
+  EXPECT_EQ(static_cast<std::uint32_t>(s.schedule(kWeek, 0, sched::fingerprint)), weekFingerprint(s, kWeek))
+      << "taken over the records as the close leaves them";
   EXPECT_EQ(s.control(cv::currentWeek), 6);
   EXPECT_EQ(s.control(cv::lastClosedWeek), 5);
   EXPECT_EQ(s.schedule(0, 0, sched::keptCurrentWeek), 5);
@@ -140,6 +141,96 @@ TEST(CloseWeek, IsRefusedWithTheReason) {
     EXPECT_FALSE(closed.ok()) << c.reason;
     EXPECT_EQ(closed.reason(), c.reason);
   }
+}
+
+TEST(CloseWeek, IsRefusedRatherThanPassWhatAFieldOrThePotHolds) {
+  // Ann is 1st ($15) and in the games-right option, which she wins alone ($2);
+  // the week leaves $3 to the season pot.
+  struct Case {
+    const char* what;
+    void (*change)(PoolBuilder&);
+    const char* reason;  // "" when the close goes through
+  };
+  const Case cases[] = {
+      {"the season pot", [](PoolBuilder& p) { p.control(cv::seasonPot, 999'999'998); },
+       "THE SEASON POT WOULD BE $1000000001, OVER $999999999"},
+      {"the season pot to its top", [](PoolBuilder& p) { p.control(cv::seasonPot, 999'999'996); }, ""},
+      {"a 16-bit count", [](PoolBuilder& p) { p.record(4, field::ytdRight, 32767); },
+       "PLAYER 4 ytdRight WOULD BE 32770, OVER 32767"},
+      {"weeks played", [](PoolBuilder& p) { p.record(11, field::ytdWeeksPlayed, 32767); },
+       "PLAYER 11 ytdWeeksPlayed WOULD BE 32768, OVER 32767"},
+      {"a place count", [](PoolBuilder& p) { p.record(4, field::ytdRegular1stCount, 32767); },
+       "PLAYER 4 ytdRegular1stCount WOULD BE 32768, OVER 32767"},
+      {"an option's weeks", [](PoolBuilder& p) { p.record(4, field::ytdRightOptionWeeks, 32767); },
+       "PLAYER 4 ytdRightOptionWeeks WOULD BE 32768, OVER 32767"},
+      {"a 32-bit amount", [](PoolBuilder& p) { p.record(4, field::ytdRegular1stAmount, 2147483640); },
+       "PLAYER 4 ytdRegular1stAmount WOULD BE 2147483655, OVER 2147483647"},
+      {"the 3rd-place amount", [](PoolBuilder& p) { p.record(11, field::extraLong1, 2147483647); },
+       "PLAYER 11 extraLong1 WOULD BE 2147483650, OVER 2147483647"},
+      {"an option's winnings", [](PoolBuilder& p) { p.record(4, field::ytdRightOptionWinnings, 2147483647); },
+       "PLAYER 4 ytdRightOptionWinnings WOULD BE 2147483649, OVER 2147483647"},
+      // A field the week adds nothing to may stand at its top.
+      {"games wrong, none this week", [](PoolBuilder& p) { p.record(4, field::ytdWrong, 32767); }, ""},
+      {"a player without a sheet", [](PoolBuilder& p) { p.record(20, field::ytdRight, 32767); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PoolBuilder pool = readyWeek();
+    pool.money(10, 50, 30, 10).control(cv::gamesRightOption, -1).control(cv::gamesRightOptionFee, 2);
+    pool.sheet(4, "1222", "40", "X");
+    c.change(pool);
+    const auto closed = closeWeek(pool, kWeek);
+    EXPECT_EQ(closed.reason(), c.reason);
+    if (closed.ok()) {
+      EXPECT_TRUE(reopenWeek(*closed, kWeek).value() == pool.state());
+    }
+  }
+}
+
+TEST(ReopenWeek, IsRefusedWhenARecordItWouldTakeBackHasChanged) {
+  // Ann took 1st ($18, 3 points); Cy 3rd ($3 in extraLong1).
+  const SharedState closed = closeWeek(readyWeek(), kWeek).value();
+  struct Case {
+    const char* what;
+    int player;
+    const RecordField& f;
+    std::int32_t value;
+    const char* reason;  // "" when the reopen goes through
+  };
+  const Case cases[] = {
+      {"the treasurer paid the prize out", 4, field::ytdRegular1stAmount, 0,
+       "PLAYER 4 ytdRegular1stAmount IS 0, BELOW THE 18 WEEK 5 ADDED"},
+      {"points cleared", 4, field::ytdTotalPoints, 0, "PLAYER 4 ytdTotalPoints IS 0, BELOW THE 3 WEEK 5 ADDED"},
+      {"the 3rd-place amount", 11, field::extraLong1, 2, "PLAYER 11 extraLong1 IS 2, BELOW THE 3 WEEK 5 ADDED"},
+      {"the last week played", 8, field::lastWeekPlayed, 4, "PLAYER 8 lastWeekPlayed IS 4, NOT WEEK 5 AS THE CLOSE SET IT"},
+      // Raised: taking the week back would leave a figure the close never
+      // saw, and nothing tells which field was touched.
+      {"a count raised", 8, field::ytdRight, 40, "THE RECORDS WEEK 5 BOOKED HAVE CHANGED SINCE IT WAS CLOSED"},
+      {"an amount raised", 4, field::ytdRegular1stAmount, 100,
+       "THE RECORDS WEEK 5 BOOKED HAVE CHANGED SINCE IT WAS CLOSED"},
+      // What the reopen does not take back may change: the treasurer may pay
+      // out a prize of another week.
+      {"a field the week added nothing to", 4, field::ytdWrong, 7, ""},
+      {"another place's amount", 8, field::ytdRegular1stAmount, 25, ""},
+      {"a player without a sheet", 20, field::ytdRight, 9, ""},
+      {"prepaid weeks", 4, field::weekPrepaidThrough, 9, ""},
+      {"years played", 4, field::yearsPlayed, 3, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SharedState s = closed;
+    PlayerRecord(s, c.player).setNumber(c.f, c.value);
+    const auto reopened = reopenWeek(s, kWeek);
+    EXPECT_EQ(reopened.reason(), c.reason);
+    if (reopened.ok()) {
+      EXPECT_EQ(playerNumberField(*reopened, c.player, c.f), c.value);
+    }
+  }
+  // Put back as the close left it, the record reopens again.
+  SharedState restored = closed;
+  PlayerRecord(restored, 4).setNumber(field::ytdRegular1stAmount, 0);
+  PlayerRecord(restored, 4).setNumber(field::ytdRegular1stAmount, 18);
+  EXPECT_TRUE(reopenWeek(restored, kWeek).ok());
 }
 
 TEST(ReopenWeek, IsRefusedWithTheReason) {

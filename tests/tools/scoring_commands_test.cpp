@@ -202,15 +202,75 @@ TEST(Picks, PointsAndTheHeldWeekKeepOtherPlayersSheets) {
   std::string refusal;
   ASSERT_TRUE(picksFrom(s, "number,g1,g2,g3,p1,p2,p3\n1,A,A,A,3,2,1\n2,H,,,1,1,\n", refusal, problems, 2))
       << refusal << joined(problems);
-  // A second file for the same week replaces only the sheets it names.
-  ASSERT_TRUE(picksFrom(s, "week,number,g1\n2,2,A\n", refusal, problems)) << refusal << joined(problems);
+  // A second file for the same week changes only the sheets it names, and
+  // of those only what it has columns for.
+  auto done = picksFrom(s, "week,number,g1,g2\n2,2,A,\n", refusal, problems);
+  ASSERT_TRUE(done) << refusal << joined(problems);
+  EXPECT_EQ(done->changedSheets, 1);
   EXPECT_EQ(scoring::readSheet(s, 1).points[1], 3);
   EXPECT_EQ(scoring::readSheet(s, 2).picks[1], 1);
-  EXPECT_EQ(scoring::readSheet(s, 2).points[2], 0) << "Bob's row replaced his whole sheet";
+  EXPECT_EQ(scoring::readSheet(s, 2).points[2], 1) << "Bob's points: the file has no points column";
   EXPECT_EQ(tools::exportPicks(s),
             "week,number,firstName,lastName,g1,g2,g3,p1,p2,p3,tieBreaker,gamesRightOption,mondayTieOption\n"
             "2,1,Ann,Lee,Ravens,Jets,Lions,3,2,1,,,\n"
-            "2,2,Bob,Moss,Ravens,,,,,,,,\n");
+            "2,2,Bob,Moss,Ravens,,,1,1,,,,\n");
+}
+
+TEST(Picks, AFileOfSomeColumnsKeepsTheRestOfEachSheet) {
+  SharedState s = weekOneScored();
+  const SharedState held = s;
+  ImportProblems problems;
+  std::string refusal;
+  // Ann's guess moves and she enters the Monday option; Bob's row says what
+  // his sheet holds already; Cy is not in the file.
+  auto done = picksFrom(s, "number,tieBreaker,mondayTieOption\n1,47,X\n2,50,Y\n", refusal, problems);
+  ASSERT_TRUE(done) << refusal << joined(problems);
+  EXPECT_EQ(done->players, 2);
+  EXPECT_EQ(done->newSheets, 0);
+  EXPECT_EQ(done->changedSheets, 1);
+  EXPECT_EQ(done->unchangedSheets, 1);
+  EXPECT_EQ(done->sheets, 3);
+  scoring::Sheet ann = scoring::readSheet(held, 1);
+  ann.guess = 47;
+  ann.mondayTieOption = true;
+  EXPECT_TRUE(scoring::readSheet(s, 1) == ann) << "every pick and the games-right option stay";
+  for (int p : {2, 3}) EXPECT_TRUE(scoring::readSheet(s, p) == scoring::readSheet(held, p)) << p;
+
+  // An empty cell in a column the file has takes that entry away; a player
+  // with nothing on the sheet before is a new sheet.
+  SharedState t = s;
+  PlayerRecord(t, 4).setText(field::status, "A");
+  PlayerRecord(t, 4).setText(field::firstName, "Di");
+  PlayerRecord(t, 4).setText(field::lastName, "Fox");
+  done = picksFrom(t, "number,g2,gamesRightOption\n1,,\n4,H,X\n", refusal, problems);
+  ASSERT_TRUE(done) << refusal << joined(problems);
+  EXPECT_EQ(done->newSheets, 1);
+  EXPECT_EQ(done->changedSheets, 1);
+  EXPECT_EQ(scoring::readSheet(t, 1).picks[2], 0);
+  EXPECT_FALSE(scoring::readSheet(t, 1).gamesRightOption);
+  EXPECT_EQ(scoring::readSheet(t, 1).picks[1], scoring::readSheet(s, 1).picks[1]);
+  EXPECT_EQ(scoring::readSheet(t, 4).picks[2], scoring::kPickHome);
+}
+
+TEST(Picks, TransliterateFindsPlayersWhoseNamesWereFolded) {
+  SharedState s = scoringPool();
+  ImportProblems problems;
+  ASSERT_TRUE(tools::importPlayers(s, "players.csv", "firstName,lastName\n\xC5\x81ukasz,Nowak\n",
+                                   {.transliterate = true}, problems))
+      << joined(problems);
+  std::string refusal;
+  auto done = tools::importPicks(s, {"picks.csv", "firstName,lastName,g1\n\xC5\x81ukasz,Nowak,A\n", 1, true}, problems,
+                                 refusal);
+  ASSERT_TRUE(done) << refusal << joined(problems);
+  EXPECT_EQ(scoring::readSheet(s, 4).picks[1], scoring::kPickAway);
+}
+
+TEST(ImportResults, AColumnItDoesNotReadMayBeRepeated) {
+  SharedState s = scoringPool();
+  ImportProblems problems;
+  EXPECT_TRUE(resultsFrom(s, "week,away,home,away_score,home_score,note,note\n1,Ravens,Chiefs,3,10,,\n", problems,
+                          std::nullopt, false))
+      << joined(problems);
 }
 
 // --- refusals --------------------------------------------------------------------
@@ -284,7 +344,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRefusal{"unknown column", nothing, picks("number,g1,guess\n1,A,40\n"), "picks.csv:1: unknown column \"guess\""},
         CommandRefusal{"no player column", nothing, picks("g1\nA\n"), "picks.csv:1: no \"number\" column, nor"},
         CommandRefusal{"player not in the pool", nothing, picks("number,g1\n9,A\n"), "picks.csv:2: player 9 is not in the pool"},
-        CommandRefusal{"number and name differ", nothing, picks("number,firstName,lastName\n1,Bob,Moss\n"),
+        CommandRefusal{"number and name differ", nothing, picks("number,firstName,lastName,g1\n1,Bob,Moss,A\n"),
                        "picks.csv:2: player 1 is Ann Lee, not \"Bob Moss\""},
         CommandRefusal{"nobody of that name", nothing, picks("firstName,lastName,g1\nDee,Fox,A\n"),
                        "picks.csv:2: no player in the pool is named \"Dee Fox\""},
@@ -295,14 +355,34 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRefusal{"points", nothing, picks("number,p1\n1,100\n"), "picks.csv:2: p1: \"100\" is not points 0 to 99"},
         CommandRefusal{"guess", nothing, picks("number,tieBreaker\n1,4O\n"), "picks.csv:2: tieBreaker: \"4O\" is not total points"},
         CommandRefusal{"option", nothing, picks("number,mondayTieOption\n1,yes\n"), "picks.csv:2: mondayTieOption: \"yes\" is not X, Y, 1"},
-        CommandRefusal{"two weeks in a file", nothing, picks("week,number\n1,1\n2,2\n"), "picks.csv:3: week 2 in a file of week 1"},
+        CommandRefusal{"two weeks in a file", nothing, picks("week,number,g1\n1,1,A\n2,2,A\n"), "picks.csv:3: week 2 in a file of week 1"},
+        CommandRefusal{"week 0", nothing, picks("week,number,g1\n0,1,A\n"),
+                       "picks.csv:2: week \"0\" is not one of the season's weeks 1 to 2"},
+        CommandRefusal{"week 0 after week 1", nothing, picks("week,number,g1\n1,1,A\n0,2,A\n"),
+                       "picks.csv:3: week \"0\" is not one of the season's weeks 1 to 2"},
+        CommandRefusal{"a week past the season", nothing, picks("week,number,g1\n3,1,A\n"),
+                       "picks.csv:2: week \"3\" is not one of the season's weeks 1 to 2"},
+        CommandRefusal{"no week at all", nothing, picks("week,number,g1\n,1,A\n"),
+                       "picks.csv:2: week \"\" is not one of the season's weeks 1 to 2"},
+        CommandRefusal{"a column twice", nothing, picks("number,g1,g2,G1\n1,A,H,H\n"), "picks.csv:1: column \"G1\" appears twice"},
+        CommandRefusal{"the player twice", nothing, picks("number,g1,number\n1,A,2\n"), "picks.csv:1: column \"number\" appears twice"},
+        CommandRefusal{"header only", nothing, picks("week,number,g1\n"), "picks.csv:1: no sheets"},
+        CommandRefusal{"header only, held week", weekOneHeld, picks("number,g1,g2,g3,g4\n"), "picks.csv:1: no sheets"},
+        CommandRefusal{"players only", weekOneHeld, picks("number,firstName,lastName\n1,Ann,Lee\n"),
+                       "picks.csv:1: no pick, points, tie-breaker or option column"},
+        CommandRefusal{"a letter code page 437 lacks", nothing, picks("firstName,lastName,g1\n\xC5\x81ukasz,Lee,A\n"),
+                       "picks.csv:2: firstName \"\xC5\x81ukasz\" holds \"\xC5\x81\" (U+0141), which code page 437 has not "
+                       "(--transliterate writes \"L\")"},
         // import-picks: the week
-        CommandRefusal{"no such week", nothing, picks("number\n1\n", 3), "THERE IS NO WEEK 3"},
+        CommandRefusal{"no such week", nothing, picks("number,g1\n1,A\n", 3), "THERE IS NO WEEK 3"},
         CommandRefusal{"another week still open", weekOneHeld, picks("number,g1\n1,A\n", 2), "WEEK 1 PICKS ARE NOT CLOSED"},
         CommandRefusal{"the held week closed", weekOneClosed, picks("number,g1\n1,A\n", 1), "WEEK 1 IS CLOSED: REOPEN IT FIRST"},
         // import-results
         CommandRefusal{"no score column", nothing, results("week,away,home,away_score\n1,Chiefs,Ravens,3\n"),
                        "games.csv:1: no \"home_score\" column"},
+        CommandRefusal{"a score column twice", nothing,
+                       results("week,away_team,home_team,away_score,home_score,home_score\n1,Chiefs,Ravens,3,10,7\n"),
+                       "games.csv:1: column \"home_score\" appears twice"},
         CommandRefusal{"not a score", nothing, results(kResultsHeader + "1,Chiefs,Ravens,3,ten\n"),
                        "games.csv:2: scores \"3\" and \"ten\" are not points 0 to 999"},
         CommandRefusal{"a week the season has not", nothing, results(kResultsHeader + "3,Chiefs,Ravens,3,10\n"),
@@ -403,7 +483,9 @@ TEST_F(ScoringCommandLine, AWeekFromPicksToStandings) {
 
   auto picks = poolstate({"import-picks", file, fixturePath("picks_week1.csv")});
   ASSERT_EQ(picks.status, 0) << picks.err;
-  EXPECT_EQ(picks.out, "poolstate: imported the picks of 3 players for week 1; the week has 3 sheets\n");
+  EXPECT_EQ(picks.out,
+            "poolstate: imported the picks of 3 players for week 1: 3 new sheets, 0 changed, 0 unchanged; the week has "
+            "3 sheets\n");
   auto results = poolstate({"import-results", file, fixturePath("games_published.csv"), "--week", "1", "--teams",
                             fixturePath("scoring_teams.csv")});
   ASSERT_EQ(results.status, 0) << results.err;
@@ -485,6 +567,79 @@ TEST_F(ScoringCommandLine, AWeekFromPicksToStandings) {
   EXPECT_EQ(table["players"][2]["ytdMondayTieWeeks"], 1);
   auto plain = poolstate({"standings", file});
   EXPECT_EQ(plain.out, fixture("standings_week1.txt"));
+}
+
+TEST_F(ScoringCommandLine, CloseAndReopenRefusalsNameTheFileAndLeaveItByteForByte) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  auto save = [&](const SharedState& s) { runtime::StateFile(file, true).write(encodeState(s)); };
+
+  // The week leaves $3 to a season pot already at its top: the close would
+  // take it past what it holds.
+  SharedState s = weekOneScored();
+  s.control(cv::seasonPot) = 999'999'999;
+  save(s);
+  const std::string full = readWhole(file);
+  auto overfull = poolstate({"close-week", file});
+  EXPECT_EQ(overfull.status, 2);
+  EXPECT_EQ(overfull.err, "poolstate: " + file + ": THE SEASON POT WOULD BE $1000000002, OVER $999999999; " + file +
+                              " is unchanged\n");
+  EXPECT_EQ(readWhole(file), full);
+
+  // Closed; then the treasurer pays Ann's prize out through the bulk edit,
+  // and the week can no longer be taken back into her record.
+  s.control(cv::seasonPot) = 0;
+  save(s);
+  ASSERT_EQ(poolstate({"close-week", file}).status, 0);
+  std::ofstream(path("paid.csv")) << "number,ytdRegular1stAmount\n1,0\n";
+  auto paid = poolstate({"import-players", file, path("paid.csv"), "--replace"});
+  ASSERT_EQ(paid.status, 0) << paid.err;
+  const std::string edited = readWhole(file);
+  auto reopen = poolstate({"reopen-week", file});
+  EXPECT_EQ(reopen.status, 2);
+  EXPECT_EQ(reopen.err, "poolstate: " + file + ": PLAYER 1 ytdRegular1stAmount IS 0, BELOW THE 15 WEEK 1 ADDED; " +
+                            file + " is unchanged\n");
+  EXPECT_EQ(readWhole(file), edited);
+}
+
+TEST_F(ScoringCommandLine, ImportPicksCountsTheSheetsAndFoldsNamesOnRequest) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  ASSERT_EQ(poolstate({"import-schedule", file, fixturePath("scoring_schedule.csv")}).status, 0);
+  std::ofstream(path("players.csv")) << "number,firstName,lastName\n1,Ann,Lee\n2,\xC5\x81ukasz,Nowak\n";
+  ASSERT_EQ(poolstate({"import-players", file, path("players.csv"), "--transliterate"}).status, 0);
+  ASSERT_EQ(poolstate({"import-picks", file, path("players.csv")}).status, 2)
+      << "a file of players alone changes no sheet";
+
+  std::ofstream(path("picks.csv")) << "firstName,lastName,g1,tieBreaker\nAnn,Lee,A,40\n\xC5\x81ukasz,Nowak,H,41\n";
+  const std::string before = readWhole(file);
+  auto plain = poolstate({"import-picks", file, path("picks.csv")});
+  EXPECT_EQ(plain.status, 2);
+  EXPECT_NE(plain.err.find("picks.csv:3: firstName"), std::string::npos) << plain.err;
+  EXPECT_EQ(readWhole(file), before);
+  auto folded = poolstate({"import-picks", file, path("picks.csv"), "--transliterate"});
+  ASSERT_EQ(folded.status, 0) << folded.err;
+  EXPECT_EQ(folded.out, "poolstate: imported the picks of 2 players for week 1: 2 new sheets, 0 changed, 0 "
+                        "unchanged; the week has 2 sheets\n");
+
+  // The guesses again, one of them moved: the picks stay.
+  std::ofstream(path("guesses.csv")) << "number,tieBreaker\n1,40\n2,45\n";
+  auto guesses = poolstate({"import-picks", file, path("guesses.csv")});
+  ASSERT_EQ(guesses.status, 0) << guesses.err;
+  EXPECT_EQ(guesses.out, "poolstate: imported the picks of 2 players for week 1: 0 new sheets, 1 changed, 1 "
+                         "unchanged; the week has 2 sheets\n");
+  const SharedState s = load(file);
+  EXPECT_EQ(s.pick(2, 1, pickItem::choice), scoring::kPickHome);
+  EXPECT_EQ(s.playerEntry(2, sheetEntry::guess), "45");
+
+  // A header alone is refused and leaves the file as it was.
+  std::ofstream(path("empty.csv")) << "number,g1,g2,g3,g4\n";
+  const std::string held = readWhole(file);
+  auto empty = poolstate({"import-picks", file, path("empty.csv")});
+  EXPECT_EQ(empty.status, 2);
+  EXPECT_EQ(empty.err, path("empty.csv") + ":1: no sheets: a row a player follows the header\npoolstate: " +
+                           path("empty.csv") + ": 1 problem; " + file + " is unchanged\n");
+  EXPECT_EQ(readWhole(file), held);
 }
 
 TEST_F(ScoringCommandLine, RefusalsExitTwoWithTheLinesAndLeaveTheFile) {

@@ -126,8 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"long name", false, kGoodHeader + "1,2026-09-13,Philadelphia Eagles,B\n", "games.csv:2: team \"Philadelphia Eagles\": 19 characters, a pick sheet prints 12 (--teams maps it"},
         Refusal{"no code page 437", false, kGoodHeader + "1,2026-09-13,\xC5\x81\xC3\xB3\x64\xC5\xBA,B\n", "games.csv:2: team \"\xC5\x81\xC3\xB3\x64\xC5\xBA\" holds \"\xC5\x81\" (U+0141), which code page 437 has not (--transliterate writes \"L\")"},
         Refusal{"short game row", false, kGoodHeader + "1,2026-09-13,A,B\n2,2026-09-20,C\n", "games.csv:3: 3 fields where the header has 4 (a row cut short?)"},
+        Refusal{"a column twice", false, "week,date,away,home,Home\n1,2026-09-13,A,B,C\n", "games.csv:1: column \"Home\" appears twice"},
         Refusal{"two seasons", false, "season,week,date,away,home\n2025,1,2025-09-07,A,B\n2026,1,2026-09-13,A,B\n", "games.csv:3: season \"2026\" after season \"2025\" (--season picks one)"},
         Refusal{"401 teams", false, manyTeams(), "games.csv:1: 756 teams: more than the 400 team numbers hold"},
+        Refusal{"a player's column twice", true, "firstName,lastName,notes,notes\nAnn,Lee,a,b\n", "games.csv:1: column \"notes\" appears twice"},
         Refusal{"unknown column", true, "firstName,lastName,ytdRite\nA,B,1\n", "games.csv:1: unknown column \"ytdRite\""},
         Refusal{"no lastName", true, "firstName\nA\n", "games.csv:1: no \"lastName\" column"},
         Refusal{"no names without replace", true, "number,notes\n4,x\n", "games.csv:1: no \"firstName\" column"},
@@ -136,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"control byte", true, "firstName,lastName,notes\nAnn,Lee,\"a\x1b[2J\"\n", "games.csv:2: notes \"a\\x1b[2J\" holds U+001B, which code page 437 has not"},
         Refusal{"no fold", true, "firstName,lastName\nAnn,\xE2\x9A\xBD\n", "games.csv:2: lastName \"\xE2\x9A\xBD\" holds \"\xE2\x9A\xBD\" (U+26BD), which code page 437 has not"},
         Refusal{"Latin-1 bytes", true, "firstName,lastName\nJos\xE9,Lee\n", "games.csv:2: firstName \"Jos\\xe9\" is not UTF-8 text (byte 0xE9 at byte 4"},
-        Refusal{"number field width", true, "firstName,lastName,ytdRight\nAnn,Lee,1000\n", "games.csv:2: ytdRight \"1000\" is outside -99..999"},
-        Refusal{"amount width", true, "firstName,lastName,ytdRegular1stAmount\nAnn,Lee,-1000000\n", "is outside -999999..9999999"},
+        Refusal{"16-bit field", true, "firstName,lastName,ytdRight\nAnn,Lee,32768\n", "games.csv:2: ytdRight \"32768\" is outside -32768..32767"},
+        Refusal{"32-bit field", true, "firstName,lastName,ytdRegular1stAmount\nAnn,Lee,-2147483649\n", "is outside -2147483648..2147483647"},
+        Refusal{"past 64 bits", true, "firstName,lastName,yearsPlayed\nAnn,Lee,99999999999999999999\n", "yearsPlayed \"99999999999999999999\" is outside -32768..32767"},
         Refusal{"not a number", true, "firstName,lastName,yearsPlayed\nAnn,Lee,two\n", "games.csv:2: yearsPlayed \"two\" is not a whole number"},
         Refusal{"yes or no", true, "firstName,lastName,printIndividually\nAnn,Lee,maybe\n", "printIndividually \"maybe\" is not Y or N"},
         Refusal{"short row", true, "firstName,lastName,notes,deptCode\nBob,Ray,x,ENG\nCy,Ray,y\n", "games.csv:3: 3 fields where the header has 4 (a row cut short?)"},
@@ -154,6 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
       for (char c : std::string(testInfo.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return name;
     });
+
+TEST(ScheduleImport, ATeamsFileNamesEachColumnOnce) {
+  SharedState s = freshPool();
+  const auto before = encodeState(s);
+  Problems problems;
+  const std::string teams = "team,name,name\nA,Alphas,Aces\n";
+  EXPECT_FALSE(scheduleFrom(s, kGoodHeader + "1,2026-09-13,A,B\n", problems, std::nullopt, &teams));
+  EXPECT_EQ(joined(problems), "teams.csv:1: column \"name\" appears twice\n");
+  EXPECT_TRUE(encodeState(s) == before);
+  // Columns the schedule import does not read may repeat.
+  EXPECT_TRUE(scheduleFrom(s, "week,date,away,home,tv,tv\n1,2026-09-13,A,B,,\n", problems)) << joined(problems);
+}
 
 TEST(ScheduleImport, ListsEveryBadRowNotJustTheFirst) {
   SharedState s = freshPool();
@@ -334,6 +349,32 @@ TEST(PlayerExport, ImportsBackByteForByte) {
   ASSERT_TRUE(playersFrom(fresh, csv, problems)) << joined(problems);
   EXPECT_EQ(exportPlayers(fresh), csv);
   EXPECT_EQ(fresh.control(cv::highestPlayerNumber), highestActivePlayerNumber(sample));
+}
+
+TEST(PlayerExport, EveryValueARecordHoldsComesBack) {
+  // A long season at high fees takes the year-to-date figures past what
+  // their screen fields show; the bulk edit through the CSV must still
+  // bring them back. Player 3 holds every number field's top, 4 its bottom.
+  SharedState s = freshPool();
+  Problems problems;
+  ASSERT_TRUE(playersFrom(s, "number,firstName,lastName\n3,Ann,Lee\n4,Bob,Ray\n", problems)) << joined(problems);
+  for (const auto& f : playerFields()) {
+    if (!f.shown() || !f.isNumber()) continue;
+    PlayerRecord(s, 3).setNumber(f.member, static_cast<std::int32_t>(f.member.highest()));
+    PlayerRecord(s, 4).setNumber(f.member, static_cast<std::int32_t>(f.member.lowest()));
+  }
+  PlayerRecord(s, 3).setNumber(field::ytdRightOptionWinnings, 13858614);
+  const std::string csv = exportPlayers(s);
+  EXPECT_NE(csv.find(",13858614,"), std::string::npos);
+  EXPECT_NE(csv.find(",32767,"), std::string::npos);
+  EXPECT_NE(csv.find(",-2147483648,"), std::string::npos);
+
+  SharedState copy = s;
+  PlayerRecord(copy, 3).setNumber(field::ytdRight, 0);
+  auto imported = playersFrom(copy, csv, problems, {.replace = true});
+  ASSERT_TRUE(imported) << joined(problems);
+  EXPECT_EQ(imported->updated, 1);
+  EXPECT_TRUE(copy.playerTable == s.playerTable);
 }
 
 TEST(PlayerImport, NewRowsStartAsANewRecordAndTakeTheFirstFreeNumbers) {

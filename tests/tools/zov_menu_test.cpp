@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/zov_menu.h"
 #include "console/key_script.h"
 #include "runtime/state_file.h"
 #include "runtime/text.h"
+#include "scoring/pool_builder.h"
 #include "support/harness.h"
+#include "support/virtual_terminal.h"
 
 namespace poolsheets::testing {
 namespace {
@@ -91,6 +95,32 @@ TEST(ZovMenu, TheWeeksScreensRunHereAndComeBackToTheMenu) {
   EXPECT_EQ(m.run(), 0);
   EXPECT_EQ(m.h.rowTrimmed(4), std::string(20, ' ') + " 1 - Maintain Player Records & Lists");
   EXPECT_TRUE(m.h.process.attempts.empty());
+}
+
+TEST(ZovMenu, ACloseThatWouldOverfillTheSeasonPotIsRefusedAndNothingIsSaved) {
+  // Week 5 ready to close with $4 of remainder, the pot $2 below its top.
+  PoolBuilder pool;
+  pool.results("1212").total(40).money(10, 50, 30, 15).control(cv::seasonPot, 999'999'997);
+  pool.sheet(3, "1212", "40").sheet(7, "2121", "30");
+  // What a close writes; the screens' own elements (the status line they
+  // save, the field request) are no part of it.
+  auto poolData = [](const SharedState& st) {
+    return std::tuple{st.controlValues, st.scheduleTable, st.playerTable, st.playerPicks, st.playerEntries};
+  };
+  const auto before = poolData(pool.state());
+
+  Harness h(pool);
+  h.type("6");
+  EXPECT_THROW(runZovMenu(h.program), runtime::KeyScriptEnded) << "the refusal waits for a key";
+  EXPECT_EQ(runtime::trim(h.row(25)), "THE SEASON POT WOULD BE $1000000001, OVER $999999999 - PRESS ANY KEY");
+  EXPECT_TRUE(poolData(h.state) == before);
+
+  // Whatever is typed next, the pool stays as it was and the menu ends normally.
+  Harness again(pool);
+  again.type("6Y\x1b");
+  EXPECT_EQ(runZovMenu(again.program), 0);
+  EXPECT_TRUE(poolData(again.state) == before);
+  EXPECT_EQ(again.statesWritten, 0);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <csv.h>
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <memory>
 
 #include "poolstate/import_limits.h"
@@ -88,6 +90,23 @@ std::optional<std::size_t> CsvTable::column(std::initializer_list<std::string_vi
     for (std::size_t i = 0; i < header.size(); ++i)
       if (lowerAscii(trimmed(header[i])) == lowerAscii(name)) return i;
   return std::nullopt;
+}
+
+void refuseRepeatedColumns(const CsvTable& table, std::initializer_list<std::string_view> read, CsvProblems& problems) {
+  std::map<std::string, int> seen;
+  for (const std::string& written : table.header) {
+    const std::string name = lowerAscii(trimmed(written));
+    const bool counts = read.size() == 0 || std::any_of(read.begin(), read.end(), [&](std::string_view r) {
+                          return lowerAscii(r) == name;
+                        });
+    if (counts && ++seen[name] == 2) problems.add(table.headerLine, "column " + quotedValue(written) + " appears twice");
+  }
+}
+
+std::optional<std::size_t> columnOnce(const CsvTable& table, std::initializer_list<std::string_view> names,
+                                      CsvProblems& problems) {
+  refuseRepeatedColumns(table, names, problems);
+  return table.column(names);
 }
 
 std::optional<CsvTable> readCsv(std::string_view bytes, CsvProblems& problems) {

@@ -46,6 +46,16 @@ struct CsvTable {
   std::optional<std::size_t> column(std::initializer_list<std::string_view> names) const;
 };
 
+// A header that names a column the import reads more than once (any case,
+// blanks around it ignored) is a problem on the header line: which of the
+// two holds the values would be a guess. `read` lists the names the import
+// reads; empty, every column counts. Each repeated name is told once.
+void refuseRepeatedColumns(const CsvTable& table, std::initializer_list<std::string_view> read, CsvProblems& problems);
+// The column of one of the names, as CsvTable::column finds it, with each of
+// the names that the header repeats refused.
+std::optional<std::size_t> columnOnce(const CsvTable& table, std::initializer_list<std::string_view> names,
+                                      CsvProblems& problems);
+
 // The table, or none with the problems listed (an empty file, a quote out of
 // place, a row with more or fewer fields than the header: a row cut short
 // must not blank the fields it lost). Blank lines between rows are skipped.

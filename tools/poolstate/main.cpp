@@ -350,7 +350,7 @@ int commandExport(const Options& o, bool schedule) {
 // saved when it changed.
 int commandScoring(const Options& o, tools::ScoringReply (*command)(SharedState&, const tools::ScoringRequest&),
                    bool writes) {
-  tools::ScoringRequest request{o.week, o.season, o.json, o.csv, {}, o.teams, std::nullopt, o.words};
+  tools::ScoringRequest request{o.week, o.season, o.json, o.csv, {}, o.teams, std::nullopt, o.words, o.transliterate};
   std::string error;
   std::optional<std::string> csv, teams;
   if (!o.csv.empty()) {
@@ -467,6 +467,8 @@ int main(int argc, char** argv) {
       c.app->add_option("--season", o.season, "the season of a file that holds several");
       c.app->add_option("--teams", o.teams, "TEAMS.csv: columns team and name, the file's codes to the pool's names");
     }
+    if (name == "import-picks")
+      c.app->add_flag("--transliterate", o.transliterate, "fold letters code page 437 lacks in names to ASCII");
     if (name == "results" || name == "standings") c.app->add_flag("--json", o.json, "as JSON");
     if (name == "export-picks") c.app->add_option("-o,--output", o.output, "the CSV to write (default: standard output)");
   }

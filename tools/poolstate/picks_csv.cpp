@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "players/player_table.h"
 #include "poolstate/cp437_text.h"
@@ -40,14 +43,6 @@ std::string storedName(const SharedState& state, int player, const RecordField& 
   return cp437Lower(trimmed(playerText(state, player, f)));
 }
 
-// A cell as the pool's code page 437 text, lower case, for names compared
-// without regard to case; none when the cell holds what no pool text can.
-std::optional<std::string> cellText(const std::string& cell) {
-  Cp437Text text = cp437FromUtf8(trimmed(unguardedCell(cell)), false);
-  if (!text.refusal.empty()) return std::nullopt;
-  return cp437Lower(trimmed(text.bytes));
-}
-
 // A team's name as a pick cell carries it: the name, unless it could be
 // taken for a side's letter or number or for the other team.
 std::string pickCell(const SharedState& state, int week, int game, std::int16_t pick) {
@@ -77,23 +72,43 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
       bad.add(table->headerLine, "unknown column " + quotedValue(name) +
                                      " (the columns are number or firstName and lastName, g1..g18, p1..p18, "
                                      "tieBreaker, gamesRightOption, mondayTieOption, week)");
+  refuseRepeatedColumns(*table, {}, bad);
   const auto weekColumn = table->column({"week"});
   const auto number = table->column({"number"});
   const auto first = table->column({"firstName"});
   const auto last = table->column({"lastName"});
   if (!number && !(first && last))
     bad.add(table->headerLine, "no \"number\" column, nor \"firstName\" and \"lastName\" (which player a row is)");
+
+  std::vector<std::optional<std::size_t>> gameColumns(kPickGames), pointColumns(kPickGames);
+  bool anySheetColumn = false;
+  for (int g = 1; g <= kMaxGames; ++g) {
+    gameColumns[static_cast<std::size_t>(g)] = columnNamed(*table, gameColumn(g));
+    pointColumns[static_cast<std::size_t>(g)] = columnNamed(*table, pointsColumn(g));
+    anySheetColumn = anySheetColumn || gameColumns[static_cast<std::size_t>(g)] || pointColumns[static_cast<std::size_t>(g)];
+  }
+  const auto guessColumn = table->column({"tieBreaker"});
+  const auto gamesRight = table->column({"gamesRightOption"});
+  const auto mondayTie = table->column({"mondayTieOption"});
+  anySheetColumn = anySheetColumn || guessColumn || gamesRight || mondayTie;
+  // A sheet keeps what the file has no column for: a file of players alone
+  // would change nothing, and is most likely the wrong file.
+  if (!anySheetColumn)
+    bad.add(table->headerLine, "no pick, points, tie-breaker or option column (g1..g18, p1..p18, tieBreaker, "
+                               "gamesRightOption, mondayTieOption): the file changes no sheet");
+  if (table->rows.empty()) bad.add(table->headerLine, "no sheets: a row a player follows the header");
   if (!bad.empty()) return std::nullopt;
 
   // The week: --week, else the file's own, else the pool's current week.
+  const int weeks = weeksInSeason(state);
   int week = import.week.value_or(0);
   if (!import.week) week = weekColumn ? 0 : state.control(cv::currentWeek);
   for (const CsvRow& row : table->rows) {
     if (!weekColumn) break;
     const std::string text = trimmed(row.at(weekColumn));
     auto w = wholeNumber(text);
-    if (!w) {
-      bad.add(row.line, "week " + quotedValue(text) + " is not a week number");
+    if (!w || *w < 1 || *w > weeks) {
+      bad.add(row.line, "week " + quotedValue(text) + " is not one of the season's weeks 1 to " + std::to_string(weeks));
     } else if (week == 0) {
       week = *w;
     } else if (*w != week) {
@@ -102,7 +117,6 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
     }
   }
   if (!bad.empty()) return std::nullopt;
-  if (week == 0) week = state.control(cv::currentWeek);
 
   auto started = scoring::startWeekPicks(state, week);
   if (!started) {
@@ -117,14 +131,17 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
   const int games = gamesInWeek(pool, week);
   const std::string weekText = "week " + std::to_string(week);
 
-  std::vector<std::optional<std::size_t>> gameColumns(kPickGames), pointColumns(kPickGames);
-  for (int g = 1; g <= kMaxGames; ++g) {
-    gameColumns[static_cast<std::size_t>(g)] = columnNamed(*table, gameColumn(g));
-    pointColumns[static_cast<std::size_t>(g)] = columnNamed(*table, pointsColumn(g));
-  }
-  const auto guessColumn = table->column({"tieBreaker"});
-  const auto gamesRight = table->column({"gamesRightOption"});
-  const auto mondayTie = table->column({"mondayTieOption"});
+  // A cell as the pool's code page 437 text, lower case, for names compared
+  // without regard to case; none, with the problem told, when it holds what
+  // no pool text can.
+  auto cellText = [&](const CsvRow& row, std::string_view column, const std::string& cell) -> std::optional<std::string> {
+    Cp437Text text = cp437FromUtf8(trimmed(unguardedCell(cell)), import.transliterate);
+    if (!text.refusal.empty()) {
+      bad.add(row.line, std::string(column) + " " + quotedValue(trimmed(cell)) + " " + text.refusal);
+      return std::nullopt;
+    }
+    return cp437Lower(trimmed(text.bytes));
+  };
 
   std::map<int, scoring::Sheet> sheets;
   std::map<int, int> lineOf;
@@ -133,11 +150,14 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
     // Which player.
     int player = 0;
     const std::string numberText = trimmed(row.at(number));
-    const auto firstName = cellText(row.at(first));
-    const auto lastName = cellText(row.at(last));
     const bool named = first && last && !trimmed(row.at(first)).empty() && !trimmed(row.at(last)).empty();
+    const auto firstName = named ? cellText(row, "firstName", row.at(first)) : std::nullopt;
+    const auto lastName = named ? cellText(row, "lastName", row.at(last)) : std::nullopt;
+    const bool readable = problems.count() == before;
     const std::string givenName = "\"" + trimmed(row.at(first)) + " " + trimmed(row.at(last)) + "\"";
-    if (!numberText.empty()) {
+    if (!readable) {
+      // The name's own problem is told.
+    } else if (!numberText.empty()) {
       auto n = wholeNumber(numberText);
       if (!n || *n < 1 || *n > kMaxPlayers) {
         bad.add(row.line, "number " + quotedValue(numberText) + " is not a player number 1 to 99");
@@ -171,7 +191,8 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
                               std::to_string(at->second) + ")");
     }
 
-    scoring::Sheet sheet;
+    // The sheet as the pool holds it, with what the file's columns say over it.
+    scoring::Sheet sheet = player != 0 ? scoring::readSheet(pool, player) : scoring::Sheet{};
     for (int g = 1; g <= kMaxGames; ++g) {
       const auto gi = static_cast<std::size_t>(g);
       const std::string pick = trimmed(row.at(gameColumns[gi]));
@@ -182,18 +203,21 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
                                 (games == 1 ? " game" : " games"));
         continue;
       }
+      if (gameColumns[gi]) sheet.picks[gi] = 0;
       if (!pick.empty()) {
         const std::string side = lowerAscii(pick);
-        const auto text = cellText(pick);
         if (side == "1" || side == "a") sheet.picks[gi] = scoring::kPickAway;
         else if (side == "2" || side == "h") sheet.picks[gi] = scoring::kPickHome;
-        else if (text && *text == cp437Lower(trimmed(awayTeamName(pool, week, g)))) sheet.picks[gi] = scoring::kPickAway;
-        else if (text && *text == cp437Lower(trimmed(homeTeamName(pool, week, g)))) sheet.picks[gi] = scoring::kPickHome;
+        else if (const auto text = cellText(row, gameColumn(g), pick); !text) {
+          // Told: no team's name holds what the cell does.
+        } else if (*text == cp437Lower(trimmed(awayTeamName(pool, week, g)))) sheet.picks[gi] = scoring::kPickAway;
+        else if (*text == cp437Lower(trimmed(homeTeamName(pool, week, g)))) sheet.picks[gi] = scoring::kPickHome;
         else
           bad.add(row.line, gameColumn(g) + ": " + quotedValue(pick) + " is neither team of game " +
                                 std::to_string(g) + " (" + shownCp437(trimmed(awayTeamName(pool, week, g))) + " at " +
                                 shownCp437(trimmed(homeTeamName(pool, week, g))) + "); 1, 2, A, H or a team's name");
       }
+      if (pointColumns[gi]) sheet.points[gi] = 0;
       if (!points.empty()) {
         auto p = wholeNumber(points);
         if (!p || *p < 0 || *p > kMaxPoints)
@@ -201,18 +225,22 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
         else sheet.points[gi] = static_cast<std::int16_t>(*p);
       }
     }
-    const std::string guess = trimmed(row.at(guessColumn));
-    if (!guess.empty()) {
-      auto g = wholeNumber(guess);
-      if (!g || *g < 0 || *g > kMaxGuess || guess.find_first_not_of("0123456789") != std::string::npos)
-        bad.add(row.line, "tieBreaker: " + quotedValue(guess) + " is not total points 0 to 999");
-      else sheet.guess = *g;
+    if (guessColumn) {
+      const std::string guess = trimmed(row.at(guessColumn));
+      sheet.guess.reset();
+      if (!guess.empty()) {
+        auto g = wholeNumber(guess);
+        if (!g || *g < 0 || *g > kMaxGuess || guess.find_first_not_of("0123456789") != std::string::npos)
+          bad.add(row.line, "tieBreaker: " + quotedValue(guess) + " is not total points 0 to 999");
+        else sheet.guess = *g;
+      }
     }
     for (auto [column, name, entered] : {std::tuple{gamesRight, "gamesRightOption", &sheet.gamesRightOption},
                                          std::tuple{mondayTie, "mondayTieOption", &sheet.mondayTieOption}}) {
+      if (!column) continue;
       const std::string value = lowerAscii(trimmed(row.at(column)));
-      if (value == "x" || value == "y" || value == "1") *entered = true;
-      else if (!value.empty())
+      *entered = value == "x" || value == "y" || value == "1";
+      if (!*entered && !value.empty())
         bad.add(row.line, std::string(name) + ": " + quotedValue(trimmed(row.at(column))) + " is not X, Y, 1 or empty");
     }
     if (problems.count() == before) sheets[player] = sheet;
@@ -220,10 +248,19 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
   if (!bad.empty()) return std::nullopt;
 
   SharedState next = pool;
-  for (const auto& [player, sheet] : sheets) scoring::writeSheet(next, player, sheet);
   PicksImported done;
   done.week = week;
   done.players = static_cast<int>(sheets.size());
+  for (const auto& [player, sheet] : sheets) {
+    const scoring::Sheet held = scoring::readSheet(pool, player);
+    // An unchanged sheet is not written again: the tables keep it as typed.
+    if (sheet == held) {
+      ++done.unchangedSheets;
+      continue;
+    }
+    ++(held == scoring::Sheet{} ? done.newSheets : done.changedSheets);
+    scoring::writeSheet(next, player, sheet);
+  }
   done.newWeek = scoring::heldWeek(state) != 0 && scoring::heldWeek(state) != week;
   for (int p = 1; p <= kMaxPlayers; ++p) done.sheets += scoring::hasSheet(next, p, week) ? 1 : 0;
   state = std::move(next);

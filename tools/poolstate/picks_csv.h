@@ -7,7 +7,9 @@
 //
 // The pick tables hold one week at a time: picks for another week start that
 // week (the scoring's rules decide when that is allowed), picks for the held
-// week replace the sheets of the players in the file and keep the others.
+// week change the sheets of the players in the file and keep the others. A
+// row changes what the file has columns for: a file of tie-breaker guesses
+// alone keeps every pick.
 
 #include <optional>
 #include <string>
@@ -22,11 +24,15 @@ struct PicksImport {
   std::string csvName;        // for the messages
   std::string_view csv;
   std::optional<int> week;    // --week; else the file's week column, else the current week
+  bool transliterate = false; // names' letters code page 437 lacks lose their accent
 };
 
 struct PicksImported {
   int week = 0;
   int players = 0;            // rows taken
+  int newSheets = 0;          // of those, players who had nothing on the sheet before
+  int changedSheets = 0;      // players whose sheet the file changed
+  int unchangedSheets = 0;    // rows that say what the sheet held already
   int sheets = 0;             // sheets the week holds now
   bool newWeek = false;       // the tables held another week before
 };

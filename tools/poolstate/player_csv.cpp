@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <map>
-#include <set>
 
 #include "players/player_table.h"
 #include "poolstate/cp437_text.h"
@@ -14,20 +15,16 @@ namespace poolsheets::tools {
 
 namespace {
 
-// The range a screen field of that many characters holds: a minus sign
-// takes one of them.
-std::pair<long, long> numberRange(int digits) {
-  long top = 1;
-  for (int i = 0; i < digits; ++i) top *= 10;
-  return {-(top / 10 - 1), top - 1};
-}
-
 // A number cell: digits with a sign, "+" allowed as spreadsheets write it.
-std::optional<long> numberCell(std::string_view text) {
+// Digits past what 64 bits hold are a number still, outside every field.
+std::optional<std::int64_t> numberCell(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
-  long value = 0;
+  std::int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  if (text.empty() || end != text.data() + text.size()) return std::nullopt;
+  if (ec == std::errc::result_out_of_range)
+    return text.starts_with('-') ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+  if (ec != std::errc{}) return std::nullopt;
   return value;
 }
 
@@ -74,11 +71,13 @@ CellValue cellValue(const PlayerField& c, const std::string& cell, const PlayerI
   CellValue out;
   if (c.isNumber()) {
     const std::string text = trimmed(cell);
-    auto n = text.empty() ? std::optional<long>(0) : numberCell(text);
-    auto [low, high] = numberRange(c.length);
+    auto n = text.empty() ? std::optional<std::int64_t>(0) : numberCell(text);
+    // What the record holds, not what its screen field shows: a season's
+    // winnings outgrow the screen, and an export must come back in whole.
     if (!n) out.problem = what + " is not a whole number";
-    else if (*n < low || *n > high)
-      out.problem = what + " is outside " + std::to_string(low) + ".." + std::to_string(high);
+    else if (!c.member.holds(*n))
+      out.problem = what + " is outside " + std::to_string(c.member.lowest()) + ".." +
+                    std::to_string(c.member.highest());
     else out.value = std::to_string(*n);
     return out;
   }
@@ -142,13 +141,9 @@ std::optional<ParsedPlayers> parsePlayers(const std::string& csvName, std::strin
   parsed.headerLine = table->headerLine;
   // Every column must be one we know: a misspelt one would drop its data.
   parsed.columns.assign(table->header.size(), nullptr);
-  std::set<std::string> seen;
+  refuseRepeatedColumns(*table, {}, bad);
   for (std::size_t i = 0; i < table->header.size(); ++i) {
     const std::string name = lowerAscii(trimmed(table->header[i]));
-    if (!seen.insert(name).second) {
-      bad.add(table->headerLine, "column " + quotedValue(table->header[i]) + " appears twice");
-      continue;
-    }
     if (name == "number") {
       parsed.numberColumn = i;
       continue;

@@ -59,13 +59,13 @@ std::optional<ResultsImported> importResults(SharedState& state, const ResultsIm
 
   auto table = readCsv(import.csv, bad);
   if (!table) return std::nullopt;
-  const auto week = table->column({"week"});
-  const auto away = table->column({"away_team", "away"});
-  const auto home = table->column({"home_team", "home"});
-  const auto awayScore = table->column({"away_score"});
-  const auto homeScore = table->column({"home_score"});
-  const auto season = table->column({"season"});
-  const auto gameType = table->column({"game_type"});
+  const auto week = columnOnce(*table, {"week"}, bad);
+  const auto away = columnOnce(*table, {"away_team", "away"}, bad);
+  const auto home = columnOnce(*table, {"home_team", "home"}, bad);
+  const auto awayScore = columnOnce(*table, {"away_score"}, bad);
+  const auto homeScore = columnOnce(*table, {"home_score"}, bad);
+  const auto season = columnOnce(*table, {"season"}, bad);
+  const auto gameType = columnOnce(*table, {"game_type"}, bad);
   for (auto [column, name] : {std::pair{week, "week"}, std::pair{away, "away_team"}, std::pair{home, "home_team"},
                               std::pair{awayScore, "away_score"}, std::pair{homeScore, "home_score"}})
     if (!column) bad.add(table->headerLine, std::string("no \"") + name + "\" column");

@@ -160,8 +160,10 @@ void keepScoredWeeks(const SharedState& state, const ParsedSchedule& parsed, Sch
 void readTeamMap(std::string_view teams, std::map<std::string, MappedName>& teamMap, CsvProblems& problems) {
   auto table = readCsv(teams, problems);
   if (!table) return;
-  const auto team = table->column({"team"});
-  const auto name = table->column({"name"});
+  const std::size_t before = problems.list.count();
+  const auto team = columnOnce(*table, {"team"}, problems);
+  const auto name = columnOnce(*table, {"name"}, problems);
+  if (problems.list.count() != before) return;
   if (!team || !name) {
     problems.add(table->headerLine, std::string("no \"") + (team ? "name" : "team") + "\" column (--teams takes the columns team and name)");
     return;
@@ -195,13 +197,13 @@ std::optional<ParsedSchedule> parseSchedule(const ScheduleImport& import, Import
 
   auto table = readCsv(import.csv, bad);
   if (!table) return std::nullopt;
-  const auto week = table->column({"week"});
-  const auto date = table->column({"date", "gameday"});
-  const auto away = table->column({"away", "away_team", "visitor"});
-  const auto home = table->column({"home", "home_team"});
-  const auto time = table->column({"time", "gametime"});
-  const auto season = table->column({"season"});
-  const auto gameType = table->column({"game_type"});
+  const auto week = columnOnce(*table, {"week"}, bad);
+  const auto date = columnOnce(*table, {"date", "gameday"}, bad);
+  const auto away = columnOnce(*table, {"away", "away_team", "visitor"}, bad);
+  const auto home = columnOnce(*table, {"home", "home_team"}, bad);
+  const auto time = columnOnce(*table, {"time", "gametime"}, bad);
+  const auto season = columnOnce(*table, {"season"}, bad);
+  const auto gameType = columnOnce(*table, {"game_type"}, bad);
   for (auto [column, name] : {std::pair{week, "week"}, std::pair{date, "date"}, std::pair{away, "away"},
                               std::pair{home, "home"}})
     if (!column) bad.add(table->headerLine, std::string("no \"") + name + "\" column");

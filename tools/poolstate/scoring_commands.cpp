@@ -238,11 +238,15 @@ std::string standingsJson(const SharedState& state) {
 
 ScoringReply importPicksCommand(SharedState& state, const ScoringRequest& request) {
   ScoringReply reply;
-  auto done = importPicks(state, {request.csvName, request.csv, request.week}, reply.problems, reply.refusal);
+  const SharedState before = state;
+  auto done = importPicks(state, {request.csvName, request.csv, request.week, request.transliterate}, reply.problems,
+                          reply.refusal);
   if (!done) return reply;
-  reply.changed = true;
+  reply.changed = state != before;
   reply.out = "poolstate: imported the picks of " + plural(done->players, "player", "players") + " for week " +
-              std::to_string(done->week) + "; the week has " + plural(done->sheets, "sheet", "sheets") +
+              std::to_string(done->week) + ": " + plural(done->newSheets, "new sheet", "new sheets") + ", " +
+              std::to_string(done->changedSheets) + " changed, " + std::to_string(done->unchangedSheets) +
+              " unchanged; the week has " + plural(done->sheets, "sheet", "sheets") +
               (done->newWeek ? " (the tables held another week's picks before)" : "") + "\n";
   return reply;
 }
@@ -390,7 +394,8 @@ ScoringReply closeWeekCommand(SharedState& state, const ScoringRequest& request)
     reply.refusal = closed.reason();
     return reply;
   }
-  auto score = scoring::scoreWeek(*closed, *week);
+  // What the close booked: the week scored as it stood before it.
+  const auto score = scoring::scoreWeek(state, *week);
   state = std::move(closed).value();
   reply.changed = true;
   reply.out = "poolstate: week " + std::to_string(*week) + " closed: " +

@@ -25,6 +25,7 @@ struct ScoringRequest {
   std::string teamsName;          // --teams
   std::optional<std::string_view> teams;
   std::vector<std::string> words; // set-result: WEEK GAME RESULT
+  bool transliterate = false;     // import-picks: fold what code page 437 lacks in names
 };
 
 struct ScoringReply {
