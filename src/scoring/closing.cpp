@@ -132,8 +132,8 @@ void bookWeek(SharedState& state, const std::vector<Booking>& bookings, std::int
 
 // What a changed record of a closed week looks like from here: a field that
 // holds less than the week added to it, or a last week played that is not
-// the week. A change that leaves neither sign is only seen in the
-// fingerprint, and then no field can be named.
+// the week. Empty when neither sign is seen: the change is then only in the
+// fingerprint, and no field can be named.
 std::string changedRecordProblem(const SharedState& state, int week, const std::vector<Booking>& bookings) {
   int player = 0;
   for (const Booking& b : bookings) {
@@ -146,7 +146,7 @@ std::string changedRecordProblem(const SharedState& state, int week, const std::
     if (b.amount > 0 && value < b.amount)
       return recordTakenBackMessage(player, playerFieldOf(*b.field).name, value, b.amount, week);
   }
-  return recordsChangedMessage(week);
+  return {};
 }
 
 void setWeekItem(SharedState& state, int week, int item, std::int32_t value) {
@@ -174,8 +174,9 @@ bool anySheet(const SharedState& state, int week) {
   return false;
 }
 
-// Every input of the week's scoring.
-std::uint32_t inputsHash(const SharedState& state, int week) {
+}  // namespace
+
+std::uint32_t weekInputsFingerprint(const SharedState& state, int week) {
   Fingerprint f;
   f.add(week);
   f.add(gamesInWeek(state, week));
@@ -195,6 +196,8 @@ std::uint32_t inputsHash(const SharedState& state, int week) {
   }
   return f.value();
 }
+
+namespace {
 
 // What a reopen takes back from the records or restores in them: each field
 // the week added to, and the last week played of each player with a sheet
@@ -219,7 +222,7 @@ std::uint32_t recordsHash(const SharedState& state, const std::vector<Booking>& 
 }
 
 std::uint32_t fingerprintOf(const SharedState& state, int week, const std::vector<Booking>& bookings) {
-  return inputsHash(state, week) ^ recordsHash(state, bookings);
+  return weekInputsFingerprint(state, week) ^ recordsHash(state, bookings);
 }
 
 }  // namespace
@@ -274,7 +277,15 @@ Refusable<SharedState> reopenWeek(const SharedState& state, int week) {
   if ((now ^ stored) & ~kRecordsPart) return Refusal{weekChangedMessage(week)};
   if (!score) return Refusal{score.reason()};
   // The inputs are those the close scored, so these are the sums it added.
-  if (now != stored) return Refusal{changedRecordProblem(state, week, bookings)};
+  if (now != stored) {
+    std::string why = changedRecordProblem(state, week, bookings);
+    // A week closed before the records went into the fingerprint carries the
+    // inputs' hash alone: its records can only be checked field by field, and
+    // such a pool must still be able to take its last week back.
+    const bool closedWithInputsAlone = stored == weekInputsFingerprint(state, week);
+    if (!why.empty()) return Refusal{why};
+    if (!closedWithInputsAlone) return Refusal{recordsChangedMessage(week)};
+  }
   // The pot was set by hand since the close: taking the week's remainder back
   // would leave less than nothing in it.
   if (state.control(cv::seasonPot) < score->remainder) return Refusal{seasonPotSpentMessage(week, score->remainder)};

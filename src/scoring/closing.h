@@ -20,6 +20,11 @@ namespace poolsheets::scoring {
 // the state; the reopen compares it.
 std::uint32_t weekFingerprint(const SharedState& state, int week);
 
+// The hash of the week's scoring inputs alone: what a close stored as the
+// fingerprint before the records were folded in. A week closed that way can
+// still be reopened, its records checked field by field.
+std::uint32_t weekInputsFingerprint(const SharedState& state, int week);
+
 // Closes the held week: needs a result for every game, the tie-breaker total
 // and at least one sheet. Adds the week to the records of the players with a
 // sheet, its remainder to the season pot, and moves the current week on.

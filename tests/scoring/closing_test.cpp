@@ -233,6 +233,25 @@ TEST(ReopenWeek, IsRefusedWhenARecordItWouldTakeBackHasChanged) {
   EXPECT_TRUE(reopenWeek(restored, kWeek).ok());
 }
 
+TEST(ReopenWeek, AWeekClosedWithTheInputsHashAloneStillReopens) {
+  // Pools closed their last week before the records went into the
+  // fingerprint: such a week reopens as long as no record it takes back
+  // holds less than the week added.
+  const SharedState before = readyWeek();
+  SharedState closed = closeWeek(before, kWeek).value();
+  closed.schedule(kWeek, 0, sched::fingerprint) = static_cast<std::int32_t>(weekInputsFingerprint(closed, kWeek));
+  const auto reopened = reopenWeek(closed, kWeek);
+  ASSERT_TRUE(reopened.ok()) << reopened.reason();
+  EXPECT_EQ(encodeState(*reopened), encodeState(before));
+
+  SharedState paidOut = closed;
+  PlayerRecord(paidOut, 4).setNumber(field::ytdRegular1stAmount, 0);
+  EXPECT_EQ(reopenWeek(paidOut, kWeek).reason(), "PLAYER 4 ytdRegular1stAmount IS 0, BELOW THE 18 WEEK 5 ADDED");
+  SharedState otherInputs = closed;
+  otherInputs.control(cv::weeklyFee) = 11;
+  EXPECT_FALSE(reopenWeek(otherInputs, kWeek).ok()) << "a changed input still refuses";
+}
+
 TEST(ReopenWeek, IsRefusedWithTheReason) {
   const SharedState closed = closeWeek(readyWeek(), kWeek).value();
   struct Case {
