@@ -6,7 +6,6 @@
 #include <climits>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 
 #include "scoring/held_week.h"
@@ -38,23 +37,25 @@ std::string trimmed(const std::string& text) {
 
 // The totals that stand for all of them. A total is a whole number of points
 // from 0 up, and the ranking looks at it only through the guesses: two
-// guesses a < b change order at one total only. Under the closest rule a
-// total up to (a + b) / 2 rounded down favours a (halfway, the guess under
-// the total wins) and one above it b; under the not-over rule a wins until
-// the total reaches b, when b is no longer over and closer. So the totals
-// fall into finitely many intervals on which the whole order stands still,
-// each starting at 0 or at one of those points, and the first total of each
-// interval stands for all of it. Ascending.
+// different guesses a < b change order at one total only. Under the closest
+// rule a total up to (a + b) / 2 rounded down favours a (halfway, the guess
+// under the total wins) and one above it b; under the not-over rule a wins
+// until the total reaches b, when b is no longer over and closer. So the
+// totals fall into finitely many intervals on which the whole order stands
+// still, each starting at 0 or at one of those change points, and the first
+// total of each interval stands for all of it.
+std::int64_t changePoint(std::int64_t a, std::int64_t b, TieBreakerRule rule) {
+  if (a > b) std::swap(a, b);
+  return rule == TieBreakerRule::NotOver ? b : (a + b) / 2 + 1;
+}
+
+// 0 and the change points of every two different guesses, ascending.
 std::vector<std::int64_t> representativeTotals(std::vector<std::int64_t> guesses, TieBreakerRule rule) {
   std::sort(guesses.begin(), guesses.end());
   guesses.erase(std::unique(guesses.begin(), guesses.end()), guesses.end());
   std::vector<std::int64_t> totals{0};
-  if (rule == TieBreakerRule::NotOver) {
-    totals.insert(totals.end(), guesses.begin(), guesses.end());
-  } else {
-    for (std::size_t a = 0; a < guesses.size(); ++a)
-      for (std::size_t b = a + 1; b < guesses.size(); ++b) totals.push_back((guesses[a] + guesses[b]) / 2 + 1);
-  }
+  for (std::size_t a = 0; a < guesses.size(); ++a)
+    for (std::size_t b = a + 1; b < guesses.size(); ++b) totals.push_back(changePoint(guesses[a], guesses[b], rule));
   std::sort(totals.begin(), totals.end());
   totals.erase(std::unique(totals.begin(), totals.end()), totals.end());
   return totals;
@@ -85,101 +86,129 @@ std::vector<Contender> contendersOf(std::vector<Contender> all) {
   return kept;
 }
 
-// A group of contenders by their indexes, for the cache of group orders.
-struct GroupKey {
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  bool operator==(const GroupKey&) const = default;
-  void add(std::size_t i) { (i < 64 ? low : high) |= std::uint64_t{1} << (i % 64); }
-};
-static_assert(kMaxPlayers <= 128, "a group key holds every player");
-struct GroupKeyHash {
-  std::size_t operator()(const GroupKey& k) const { return std::hash<std::uint64_t>{}(k.low ^ (k.high * 0x9E3779B97F4A7C15ULL)); }
-};
-
 // Counts, for every way the games left end, the places 1st to 3rd that some
 // total gives each contender. Only the three best scores can hold those
-// places; within one score the guesses decide, and how they can order a
-// group depends on the group alone, so each group is ranked once over its
-// totals and kept.
+// places; within one score the guesses decide. How the guesses order any
+// group at each representative total is worked out once, by ranking all the
+// contenders' guesses there: a group keeps that order among its members. A
+// group then needs only the totals where two of its own members change
+// order, and at each only its three best guesses.
 class PlaceCounter {
  public:
   PlaceCounter(const std::vector<Contender>& contenders, std::optional<std::int64_t> total, TieBreakerRule rule)
-      : contenders_(contenders), total_(total), rule_(rule), in_(contenders.size()) {}
+      : n_(contenders.size()), in_(contenders.size()), group_(contenders.size()) {
+    std::vector<std::int64_t> guesses;
+    for (const Contender& c : contenders)
+      if (c.guess) guesses.push_back(*c.guess);
+    const std::vector<std::int64_t> totals = total ? std::vector<std::int64_t>{*total} : representativeTotals(guesses, rule);
+    std::vector<Standing> standings;
+    for (const Contender& c : contenders) standings.push_back({0, c.guess});
+    for (const std::int64_t t : totals) {
+      const std::vector<int> places = placesOf(standings, t, rule);
+      order_.insert(order_.end(), places.begin(), places.end());
+    }
+    changeAt_.assign(n_ * n_, 0);
+    if (!total) {
+      for (std::size_t i = 0; i < n_; ++i)
+        for (std::size_t j = 0; j < n_; ++j) {
+          const auto &gi = contenders[i].guess, &gj = contenders[j].guess;
+          if (!gi || !gj || *gi == *gj) continue;
+          const auto at = std::lower_bound(totals.begin(), totals.end(), changePoint(*gi, *gj, rule));
+          changeAt_[i * n_ + j] = static_cast<std::uint32_t>(at - totals.begin());
+        }
+    }
+    seen_.assign(totals.size(), 0);
+  }
 
   // One way the games end, standing for `ways` of them.
   void count(std::span<const std::int32_t> scores, std::int64_t ways) {
-    std::array<std::int32_t, kPrizePlaces> best;
-    best.fill(INT32_MIN);
-    std::array<int, kPrizePlaces> many{};
-    for (const std::int32_t s : scores) {
-      for (std::size_t l = 0; l < best.size(); ++l) {
-        if (s == best[l]) {
-          ++many[l];
-          break;
-        }
-        if (s > best[l]) {
-          for (std::size_t m = best.size() - 1; m > l; --m) {
-            best[m] = best[m - 1];
-            many[m] = many[m - 1];
-          }
-          best[l] = s;
-          many[l] = 1;
-          break;
-        }
-      }
-    }
     int before = 0;
-    for (std::size_t l = 0; l < best.size() && before < kPrizePlaces && many[l] > 0; ++l) {
-      group_.clear();
+    std::int32_t above = INT32_MAX;
+    while (before < kPrizePlaces) {
+      std::int32_t best = INT32_MIN;
+      for (const std::int32_t s : scores) best = s < above && s > best ? s : best;
+      if (best == INT32_MIN) break;
+      std::size_t size = 0;
       for (std::size_t i = 0; i < scores.size(); ++i)
-        if (scores[i] == best[l]) group_.push_back(i);
-      countGroup(before, ways);
-      before += many[l];
+        if (scores[i] == best) group_[size++] = i;
+      countGroup(std::span(group_.data(), size), before, ways);
+      before += static_cast<int>(size);
+      above = best;
     }
   }
 
   const std::vector<std::array<std::int64_t, kPrizePlaces>>& placesIn() const { return in_; }
 
  private:
-  void countGroup(int before, std::int64_t ways) {
-    if (group_.size() == 1) {
-      in_[group_[0]][static_cast<std::size_t>(before)] += ways;
+  // A group of equal scores with `before` contenders above it.
+  void countGroup(std::span<const std::size_t> group, int before, std::int64_t ways) {
+    if (group.size() == 1) {
+      in_[group[0]][static_cast<std::size_t>(before)] += ways;
       return;
     }
-    GroupKey key;
-    for (const std::size_t i : group_) key.add(i);
-    auto found = orders_.find(key);
-    if (found == orders_.end()) found = orders_.emplace(key, reachable()).first;
-    const std::vector<std::uint8_t>& reach = found->second;
-    for (std::size_t k = 0; k < group_.size(); ++k)
+    // The totals to look at: 0 and where two members change order.
+    ++stamp_;
+    candidates_.clear();
+    const auto consider = [this](std::uint32_t t) {
+      if (seen_[t] == stamp_) return;
+      seen_[t] = stamp_;
+      candidates_.push_back(t);
+    };
+    consider(0);
+    for (std::size_t a = 0; a < group.size(); ++a)
+      for (std::size_t b = a + 1; b < group.size(); ++b) consider(changeAt_[group[a] * n_ + group[b]]);
+
+    // Bit r of a member: some total puts r members before it.
+    reach_.assign(group.size(), 0);
+    for (const std::uint32_t t : candidates_) {
+      const int* order = &order_[t * n_];
+      // The three best positions among the members, and how many hold each.
+      std::array<int, kPrizePlaces> best;
+      best.fill(INT32_MAX);
+      std::array<int, kPrizePlaces> holding{};
+      for (const std::size_t i : group) {
+        const int o = order[i];
+        for (std::size_t l = 0; l < best.size(); ++l) {
+          if (o == best[l]) {
+            ++holding[l];
+            break;
+          }
+          if (o < best[l]) {
+            for (std::size_t m = best.size() - 1; m > l; --m) {
+              best[m] = best[m - 1];
+              holding[m] = holding[m - 1];
+            }
+            best[l] = o;
+            holding[l] = 1;
+            break;
+          }
+        }
+      }
+      for (std::size_t k = 0; k < group.size(); ++k) {
+        int ahead = 0;
+        for (std::size_t l = 0; l < best.size(); ++l) {
+          if (order[group[k]] == best[l]) {
+            if (ahead < kPrizePlaces) reach_[k] = static_cast<std::uint8_t>(reach_[k] | (1u << ahead));
+            break;
+          }
+          ahead += holding[l];
+        }
+      }
+    }
+    for (std::size_t k = 0; k < group.size(); ++k)
       for (int r = 0; before + r < kPrizePlaces; ++r)
-        if (reach[k] & (1u << r)) in_[group_[k]][static_cast<std::size_t>(before + r)] += ways;
+        if (reach_[k] & (1u << r)) in_[group[k]][static_cast<std::size_t>(before + r)] += ways;
   }
 
-  // For each member, bit r when some total puts r members before it.
-  std::vector<std::uint8_t> reachable() const {
-    std::vector<const Contender*> members;
-    std::vector<Standing> standings;
-    for (const std::size_t i : group_) {
-      members.push_back(&contenders_[i]);
-      standings.push_back({0, contenders_[i].guess});
-    }
-    std::vector<std::uint8_t> reach(group_.size(), 0);
-    for (const std::int64_t t : totalsToTry(members, total_, rule_)) {
-      const std::vector<int> places = placesOf(standings, t, rule_);
-      for (std::size_t k = 0; k < places.size(); ++k)
-        if (places[k] <= kPrizePlaces) reach[k] = static_cast<std::uint8_t>(reach[k] | (1u << (places[k] - 1)));
-    }
-    return reach;
-  }
-
-  const std::vector<Contender>& contenders_;
-  std::optional<std::int64_t> total_;
-  TieBreakerRule rule_;
+  std::size_t n_;
   std::vector<std::array<std::int64_t, kPrizePlaces>> in_;
+  std::vector<int> order_;                // by total and contender: the place by guess alone
+  std::vector<std::uint32_t> changeAt_;   // by two contenders: the total where they change order
   std::vector<std::size_t> group_;
-  std::unordered_map<GroupKey, std::vector<std::uint8_t>, GroupKeyHash> orders_;
+  std::vector<std::uint32_t> candidates_;
+  std::vector<std::uint32_t> seen_;       // by total: the group that looked at it last
+  std::uint32_t stamp_ = 0;
+  std::vector<std::uint8_t> reach_;
 };
 
 // Every way the relevant games end, one game changed at a time (the
@@ -446,7 +475,10 @@ Refusable<StillPossible> stillPossible(const SharedState& state, int week) {
 
   std::vector<Contender> all;
   for (const PlayerWeek& p : score->players) {
-    out.players.push_back({p.number, p.name});
+    ScenarioPlayer player;
+    player.number = p.number;
+    player.name = p.name;
+    out.players.push_back(std::move(player));
     const Sheet sheet = readSheet(state, p.number);
     Contender c;
     c.player = out.players.size() - 1;
