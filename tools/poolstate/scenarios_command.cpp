@@ -6,14 +6,13 @@
 
 #include "poolstate/cp437_text.h"
 #include "poolstate/csv_table.h"
+#include "poolstate/still_possible_json.h"
 #include "scoring/held_week.h"
 #include "state/schedule.h"
 
 namespace poolsheets::tools {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 constexpr int kWidth = 80;
 constexpr int kIndent = 4;
@@ -32,22 +31,6 @@ std::string padded(std::string bytes, std::size_t width) {
 }
 
 }  // namespace
-
-Json stillPossibleJson(const scoring::StillPossible& still) {
-  Json out;
-  out["week"] = still.week;
-  out["gamesLeft"] = still.gamesLeft;
-  out["totalIn"] = still.totalIn;
-  out["players"] = Json::array();
-  for (const scoring::ScenarioPlayer& p : still.players)
-    out["players"].push_back({{"number", p.number},
-                              {"first", p.first},
-                              {"second", p.second},
-                              {"third", p.third},
-                              {"outcomes", still.outcomes},
-                              {"firstIn", p.firstIn}});
-  return out;
-}
 
 std::string scenariosText(const SharedState& state, const scoring::StillPossible& still) {
   const std::string week = std::to_string(still.week);

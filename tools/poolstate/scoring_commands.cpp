@@ -9,7 +9,7 @@
 #include "poolstate/cp437_text.h"
 #include "poolstate/picks_csv.h"
 #include "poolstate/results_csv.h"
-#include "poolstate/scenarios_command.h"
+#include "poolstate/still_possible_json.h"
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
 #include "scoring/messages.h"
