@@ -72,10 +72,10 @@ std::vector<std::int64_t> totalsToTry(std::span<const Contender* const> group, s
   return representativeTotals(std::move(guesses), rule);
 }
 
-// The players with a sheet that can still finish in the first three. One
-// whom three others beat whatever happens (their lowest score above his
-// highest) can never be 1st to 3rd, and whoever he ranks before has those
-// three before him as well: leaving him out changes no place that pays.
+// The sheets that can still finish in the first three. A sheet that three
+// others beat whatever happens (their lowest score above its highest) can
+// never be 1st to 3rd, and any sheet it ranks before has those three before
+// it as well: leaving it out changes no place that pays.
 std::vector<Contender> contendersOf(std::vector<Contender> all) {
   std::vector<Contender> kept;
   for (const Contender& c : all) {
