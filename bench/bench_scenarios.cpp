@@ -2,7 +2,9 @@
 // 4 games left (counts and words) and with every game still to play, the
 // total not in, under both tie-breaker rules, with and without a points
 // column. The targets: under 10 ms of CPU with 4 games left, under 1 s with
-// all 18.
+// all 18. The time doubles with each game left that can still change an
+// order and grows with the sheets still in the running; ties at the top cost
+// a little more without a points column, where scores are close.
 #include <benchmark/benchmark.h>
 
 #include <random>

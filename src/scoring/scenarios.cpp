@@ -100,7 +100,8 @@ class PlaceCounter {
     std::vector<std::int64_t> guesses;
     for (const Contender& c : contenders)
       if (c.guess) guesses.push_back(*c.guess);
-    const std::vector<std::int64_t> totals = total ? std::vector<std::int64_t>{*total} : representativeTotals(guesses, rule);
+    const std::vector<std::int64_t> totals =
+        total ? std::vector<std::int64_t>{*total} : representativeTotals(guesses, rule);
     std::vector<Standing> standings;
     for (const Contender& c : contenders) standings.push_back({0, c.guess});
     for (const std::int64_t t : totals) {
@@ -428,7 +429,8 @@ void putInWords(const std::vector<Contender>& contenders, const Wording& wording
   for (unsigned way = 0; way < all; ++way) {
     for (std::size_t i = 0; i < contenders.size(); ++i) {
       scores[i] = contenders[i].score;
-      for (int g = 0; g < gamesLeft; ++g) scores[i] += contenders[i].gains[static_cast<std::size_t>(g)][(way >> g) & 1u];
+      for (int g = 0; g < gamesLeft; ++g)
+        scores[i] += contenders[i].gains[static_cast<std::size_t>(g)][(way >> g) & 1u];
     }
     std::vector<Profile> profiles = firstPlaceOver(contenders, scores, total, rule);
     for (std::size_t i = 0; i < contenders.size(); ++i) {

@@ -97,14 +97,16 @@ bool printStillPossible(Program& program, PagedReport& report, const WeekScore& 
   report.keepTogether(program.pageLength);
   out.at(kStillPossibleTitle.column, kStillPossibleTitle.text);
   out.blankLines(2);
+  const SharedState& state = program.state;
   std::string games;
   for (const int g : still->gamesLeft)
-    games += (games.empty() ? "" : ", ") + std::to_string(g) + " " + runtime::trim(awayTeamName(program.state, score.week, g)) +
-             " AT " + runtime::trim(homeTeamName(program.state, score.week, g));
+    games += (games.empty() ? "" : ", ") + std::to_string(g) + " " + runtime::trim(awayTeamName(state, score.week, g)) +
+             " AT " + runtime::trim(homeTeamName(state, score.week, g));
   if (!games.empty()) wrapped("GAMES LEFT: " + games, kIndent);
-  out.at(1, score.total ? "TIE-BREAKER TOTAL " + std::to_string(*score.total) : std::string("TIE-BREAKER TOTAL NOT IN"));
+  out.at(1, score.total ? "TIE-BREAKER TOTAL " + std::to_string(*score.total) : "TIE-BREAKER TOTAL NOT IN");
   out.endLine();
-  if (!still->gamesLeft.empty()) wrapped("A GAME LEFT IS TAKEN AS WON BY ONE TEAM OR THE OTHER: A TIE IS NOT CONSIDERED.", 0);
+  if (!still->gamesLeft.empty())
+    wrapped("A GAME LEFT IS TAKEN AS WON BY ONE TEAM OR THE OTHER: A TIE IS NOT CONSIDERED.", 0);
   wrapped("OF THE " + std::to_string(still->outcomes) + (still->outcomes == 1 ? " WAY" : " WAYS") +
               " THE GAMES LEFT CAN END, HOW MANY " +
               (still->totalIn ? "GIVE THE PLACE" : "GIVE THE PLACE WITH SOME TOTAL") + ", ALONE OR SHARED:",
@@ -162,7 +164,8 @@ class WeekResultsReport {
                                 {},
                                 score_.week};
     report_.startPages(heading);
-    if (printGames() && printPlayers() && printMoney() && printNoSheets()) printStillPossible(program_, report_, score_);
+    if (printGames() && printPlayers() && printMoney() && printNoSheets())
+      printStillPossible(program_, report_, score_);
     report_.close(true);
   }
 
