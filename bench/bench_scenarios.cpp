@@ -21,8 +21,10 @@ using namespace poolsheets;
 constexpr int kWeek = 7;
 
 // Picks drawn at random (the same every run): the sheets rarely agree, so
-// hardly any sheet falls out of the running and every game matters.
-SharedState sundayNight(int gamesLeft, bool points, int rule) {
+// hardly any sheet falls out of the running and every game matters. With
+// `favourites` most sheets pick the same team in most games, as an office
+// pool does: many sheets share the top score.
+SharedState sundayNight(int gamesLeft, bool points, int rule, bool favourites = false) {
   SharedState s;
   s.stateReady = -1;
   s.control(cv::currentWeek) = kWeek;
@@ -52,7 +54,8 @@ SharedState sundayNight(int gamesLeft, bool points, int rule) {
     for (int v = 1; v <= kMaxGames; ++v) order.push_back(static_cast<std::int16_t>(v));
     std::shuffle(order.begin(), order.end(), draw);
     for (int g = 1; g <= kMaxGames; ++g) {
-      s.pick(p, g, pickItem::choice) = static_cast<std::int16_t>(1 + draw() % 2);
+      const bool favourite = favourites && draw() % 100 < 85;
+      s.pick(p, g, pickItem::choice) = static_cast<std::int16_t>(favourite ? 1 + g % 2 : 1 + draw() % 2);
       s.pick(p, g, pickItem::points) = order[static_cast<std::size_t>(g - 1)];
     }
     s.playerEntry(p, sheetEntry::guess) = std::to_string(20 + draw() % 50);
@@ -62,7 +65,8 @@ SharedState sundayNight(int gamesLeft, bool points, int rule) {
 
 void BM_StillPossible(benchmark::State& st) {
   const auto gamesLeft = static_cast<int>(st.range(0));
-  const SharedState s = sundayNight(gamesLeft, st.range(1) != 0, static_cast<int>(st.range(2)));
+  const SharedState s =
+      sundayNight(gamesLeft, st.range(1) != 0, static_cast<int>(st.range(2)), st.range(3) != 0);
   for (auto _ : st) {
     auto still = scoring::stillPossible(s, kWeek);
     if (!still) st.SkipWithError(still.reason().c_str());
@@ -73,16 +77,20 @@ void BM_StillPossible(benchmark::State& st) {
   for (const auto& p : still->players) contenders += p.first ? 1 : 0;
   st.counters["canWin"] = contenders;
 }
-// Games left, points column, tie-breaker rule.
+// Games left, points column, tie-breaker rule, favourites.
 BENCHMARK(BM_StillPossible)
-    ->ArgNames({"left", "points", "rule"})
-    ->Args({4, 0, 0})
-    ->Args({4, 1, 1})
-    ->Args({10, 0, 0})
-    ->Args({14, 1, 0})
-    ->Args({18, 0, 0})
-    ->Args({18, 1, 0})
-    ->Args({18, 1, 1})
+    ->ArgNames({"left", "points", "rule", "fav"})
+    ->Args({4, 0, 0, 0})
+    ->Args({4, 1, 1, 0})
+    ->Args({4, 0, 0, 1})
+    ->Args({10, 0, 0, 0})
+    ->Args({14, 1, 0, 0})
+    ->Args({18, 0, 0, 0})
+    ->Args({18, 1, 0, 0})
+    ->Args({18, 1, 1, 0})
+    ->Args({18, 0, 0, 1})
+    ->Args({18, 0, 1, 1})
+    ->Args({18, 1, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

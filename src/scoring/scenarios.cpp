@@ -119,6 +119,13 @@ class PlaceCounter {
         }
     }
     seen_.assign(totals.size(), 0);
+    for (std::size_t i = 0; i < n_; ++i)
+      if (contenders[i].guess) byGuess_.push_back(i);
+    std::stable_sort(byGuess_.begin(), byGuess_.end(),
+                     [&](std::size_t a, std::size_t b) { return *contenders[a].guess < *contenders[b].guess; });
+    guesses_.reserve(n_);
+    for (const Contender& c : contenders) guesses_.push_back(c.guess);
+    member_.assign(n_, 0);
   }
 
   // One way the games end, standing for `ways` of them.
@@ -147,7 +154,15 @@ class PlaceCounter {
       in_[group[0]][static_cast<std::size_t>(before)] += ways;
       return;
     }
-    // The totals to look at: 0 and where two members change order.
+    // The totals to look at: 0 and where two members change order. Only the
+    // first three places count, so of a large group only guesses at most
+    // three apart among its different guesses: under the closest rule two
+    // guesses change order at a total halfway between them, where every
+    // guess lying between them is closer than both, so two that change
+    // order among the first three places, or one that takes another's
+    // third place, have at most two guesses between them; under the
+    // not-over rule every change point is a guess, which its neighbour
+    // below already gives.
     ++stamp_;
     candidates_.clear();
     const auto consider = [this](std::uint32_t t) {
@@ -156,8 +171,21 @@ class PlaceCounter {
       candidates_.push_back(t);
     };
     consider(0);
-    for (std::size_t a = 0; a < group.size(); ++a)
-      for (std::size_t b = a + 1; b < group.size(); ++b) consider(changeAt_[group[a] * n_ + group[b]]);
+    constexpr std::size_t kApart = kPrizePlaces;
+    if (group.size() <= kApart + 1) {
+      for (std::size_t a = 0; a < group.size(); ++a)
+        for (std::size_t b = a + 1; b < group.size(); ++b) consider(changeAt_[group[a] * n_ + group[b]]);
+    } else {
+      // One member for each of the group's guesses, in ascending order.
+      for (const std::size_t i : group) member_[i] = 1;
+      distinct_.clear();
+      for (const std::size_t i : byGuess_)
+        if (member_[i] && (distinct_.empty() || *guesses_[distinct_.back()] != *guesses_[i])) distinct_.push_back(i);
+      for (const std::size_t i : group) member_[i] = 0;
+      for (std::size_t a = 0; a < distinct_.size(); ++a)
+        for (std::size_t b = a + 1; b < distinct_.size() && b <= a + kApart; ++b)
+          consider(changeAt_[distinct_[a] * n_ + distinct_[b]]);
+    }
 
     // Bit r of a member: some total puts r members before it.
     reach_.assign(group.size(), 0);
@@ -210,6 +238,10 @@ class PlaceCounter {
   std::vector<std::uint32_t> seen_;       // by total: the group that looked at it last
   std::uint32_t stamp_ = 0;
   std::vector<std::uint8_t> reach_;
+  std::vector<std::optional<std::int64_t>> guesses_;  // by contender
+  std::vector<std::size_t> byGuess_;  // the contenders with a guess, ascending by it
+  std::vector<std::uint8_t> member_;  // by contender: in the group at hand
+  std::vector<std::size_t> distinct_;
 };
 
 // Every way the relevant games end, one game changed at a time (the
