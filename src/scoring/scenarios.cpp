@@ -93,6 +93,7 @@ std::vector<Contender> contendersOf(std::vector<Contender> all) {
 // contenders' guesses there: a group keeps that order among its members. A
 // group then needs only the totals where two of its own members change
 // order, and at each only its three best guesses.
+static_assert(kMaxPlayers < 255, "a contender and its place in a group fit a byte");
 class PlaceCounter {
  public:
   PlaceCounter(const std::vector<Contender>& contenders, std::optional<std::int64_t> total, TieBreakerRule rule)
@@ -107,6 +108,10 @@ class PlaceCounter {
     for (const std::int64_t t : totals) {
       const std::vector<int> places = placesOf(standings, t, rule);
       order_.insert(order_.end(), places.begin(), places.end());
+      std::vector<std::uint8_t> sorted(n_);
+      for (std::size_t i = 0; i < n_; ++i) sorted[i] = static_cast<std::uint8_t>(i);
+      std::stable_sort(sorted.begin(), sorted.end(), [&](std::uint8_t a, std::uint8_t b) { return places[a] < places[b]; });
+      sortedAt_.insert(sortedAt_.end(), sorted.begin(), sorted.end());
     }
     changeAt_.assign(n_ * n_, 0);
     if (!total) {
@@ -172,16 +177,16 @@ class PlaceCounter {
     };
     consider(0);
     constexpr std::size_t kApart = kPrizePlaces;
-    if (group.size() <= kApart + 1) {
+    const bool large = group.size() > kApart + 1;
+    if (!large) {
       for (std::size_t a = 0; a < group.size(); ++a)
         for (std::size_t b = a + 1; b < group.size(); ++b) consider(changeAt_[group[a] * n_ + group[b]]);
     } else {
       // One member for each of the group's guesses, in ascending order.
-      for (const std::size_t i : group) member_[i] = 1;
+      for (std::size_t k = 0; k < group.size(); ++k) member_[group[k]] = static_cast<std::uint8_t>(k + 1);
       distinct_.clear();
       for (const std::size_t i : byGuess_)
         if (member_[i] && (distinct_.empty() || *guesses_[distinct_.back()] != *guesses_[i])) distinct_.push_back(i);
-      for (const std::size_t i : group) member_[i] = 0;
       for (std::size_t a = 0; a < distinct_.size(); ++a)
         for (std::size_t b = a + 1; b < distinct_.size() && b <= a + kApart; ++b)
           consider(changeAt_[distinct_[a] * n_ + distinct_[b]]);
@@ -189,38 +194,59 @@ class PlaceCounter {
 
     // Bit r of a member: some total puts r members before it.
     reach_.assign(group.size(), 0);
-    for (const std::uint32_t t : candidates_) {
-      const int* order = &order_[t * n_];
-      // The three best positions among the members, and how many hold each.
-      std::array<int, kPrizePlaces> best;
-      best.fill(INT32_MAX);
-      std::array<int, kPrizePlaces> holding{};
-      for (const std::size_t i : group) {
-        const int o = order[i];
-        for (std::size_t l = 0; l < best.size(); ++l) {
-          if (o == best[l]) {
-            ++holding[l];
-            break;
-          }
-          if (o < best[l]) {
-            for (std::size_t m = best.size() - 1; m > l; --m) {
-              best[m] = best[m - 1];
-              holding[m] = holding[m - 1];
-            }
-            best[l] = o;
-            holding[l] = 1;
-            break;
-          }
+    if (large) {
+      // The members as they come in the order of all the guesses at the
+      // total, until three are before the next.
+      for (const std::uint32_t t : candidates_) {
+        const int* order = &order_[t * n_];
+        const std::uint8_t* sorted = &sortedAt_[t * n_];
+        int passed = 0, lastOrder = -1, lastAhead = 0;
+        for (std::size_t k = 0; k < n_; ++k) {
+          const std::size_t i = sorted[k];
+          if (member_[i] == 0) continue;
+          const int ahead = order[i] == lastOrder ? lastAhead : passed;
+          if (ahead >= kPrizePlaces) break;
+          reach_[member_[i] - 1u] = static_cast<std::uint8_t>(reach_[member_[i] - 1u] | (1u << ahead));
+          lastOrder = order[i];
+          lastAhead = ahead;
+          ++passed;
         }
       }
-      for (std::size_t k = 0; k < group.size(); ++k) {
-        int ahead = 0;
-        for (std::size_t l = 0; l < best.size(); ++l) {
-          if (order[group[k]] == best[l]) {
-            if (ahead < kPrizePlaces) reach_[k] = static_cast<std::uint8_t>(reach_[k] | (1u << ahead));
-            break;
+      for (const std::size_t i : group) member_[i] = 0;
+    } else {
+      for (const std::uint32_t t : candidates_) {
+        const int* order = &order_[t * n_];
+        // The three best positions among the members, and how many hold each.
+        std::array<int, kPrizePlaces> best;
+        best.fill(INT32_MAX);
+        std::array<int, kPrizePlaces> holding{};
+        for (const std::size_t i : group) {
+          const int o = order[i];
+          for (std::size_t l = 0; l < best.size(); ++l) {
+            if (o == best[l]) {
+              ++holding[l];
+              break;
+            }
+            if (o < best[l]) {
+              for (std::size_t m = best.size() - 1; m > l; --m) {
+                best[m] = best[m - 1];
+                holding[m] = holding[m - 1];
+              }
+              best[l] = o;
+              holding[l] = 1;
+              break;
+            }
           }
-          ahead += holding[l];
+        }
+        for (std::size_t k = 0; k < group.size(); ++k) {
+          int ahead = 0;
+          for (std::size_t l = 0; l < best.size(); ++l) {
+            if (order[group[k]] == best[l]) {
+              if (ahead < kPrizePlaces) reach_[k] = static_cast<std::uint8_t>(reach_[k] | (1u << ahead));
+              break;
+            }
+            ahead += holding[l];
+          }
         }
       }
     }
@@ -232,6 +258,7 @@ class PlaceCounter {
   std::size_t n_;
   std::vector<std::array<std::int64_t, kPrizePlaces>> in_;
   std::vector<int> order_;                // by total and contender: the place by guess alone
+  std::vector<std::uint8_t> sortedAt_;    // by total: the contenders in that order
   std::vector<std::uint32_t> changeAt_;   // by two contenders: the total where they change order
   std::vector<std::size_t> group_;
   std::vector<std::uint32_t> candidates_;
@@ -240,7 +267,7 @@ class PlaceCounter {
   std::vector<std::uint8_t> reach_;
   std::vector<std::optional<std::int64_t>> guesses_;  // by contender
   std::vector<std::size_t> byGuess_;  // the contenders with a guess, ascending by it
-  std::vector<std::uint8_t> member_;  // by contender: in the group at hand
+  std::vector<std::uint8_t> member_;  // by contender: 1 + its place in the large group at hand, else 0
   std::vector<std::size_t> distinct_;
 };
 
