@@ -11,6 +11,7 @@
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
 #include "scoring/messages.h"
+#include "scoring/scenarios.h"
 #include "scoring/week_score.h"
 #include "state/schedule.h"
 #include "week/week_screen.h"
@@ -72,6 +73,79 @@ std::string optionsText(const PlayerWeek& p, bool mondayNight) {
   return text;
 }
 
+constexpr ReportText kStillPossibleTitle{24, "W H O   C A N   S T I L L   W I N"};
+constexpr int kWidth = 80;
+constexpr int kIndent = 4;
+constexpr std::array<int, scoring::kPrizePlaces> kCountColumns{27, 35, 43};
+
+// The page of who can still win, while the week is open and some result or
+// the total is not in: for every sheet how many ways of ending the games
+// left give it 1st, 2nd or 3rd, and with few games left the ways to 1st in
+// words. It starts a page of its own where every page has its heading.
+bool printStillPossible(Program& program, PagedReport& report, const WeekScore& score) {
+  if (score.closed) return true;
+  const auto still = scoring::stillPossible(program.state, score.week);
+  if (!still || scoring::everythingIn(*still)) return true;
+  ReportOutput& out = report.out();
+  const auto wrapped = [&out](const std::string& text, int indent) {
+    for (const std::string& line : scoring::wrappedLines(text, kWidth, indent)) {
+      out.at(1, line);
+      out.endLine();
+    }
+  };
+
+  report.keepTogether(program.pageLength);
+  out.at(kStillPossibleTitle.column, kStillPossibleTitle.text);
+  out.blankLines(2);
+  const SharedState& state = program.state;
+  std::string games;
+  for (const int g : still->gamesLeft)
+    games += (games.empty() ? "" : ", ") + std::to_string(g) + " " + runtime::trim(awayTeamName(state, score.week, g)) +
+             " AT " + runtime::trim(homeTeamName(state, score.week, g));
+  if (!games.empty()) wrapped("GAMES LEFT: " + games, kIndent);
+  out.at(1, score.total ? "TIE-BREAKER TOTAL " + std::to_string(*score.total) : "TIE-BREAKER TOTAL NOT IN");
+  out.endLine();
+  if (!still->gamesLeft.empty())
+    wrapped("A GAME LEFT IS TAKEN AS WON BY ONE TEAM OR THE OTHER: A TIE IS NOT CONSIDERED.", 0);
+  wrapped("OF THE " + std::to_string(still->outcomes) + (still->outcomes == 1 ? " WAY" : " WAYS") +
+              " THE GAMES LEFT CAN END, HOW MANY " +
+              (still->totalIn ? "GIVE THE PLACE" : "GIVE THE PLACE WITH SOME TOTAL") + ", ALONE OR SHARED:",
+          0);
+  out.endLine();
+
+  report.keepTogether(3);
+  report.setPageTop([](ReportOutput& o) {
+    o.at(1, "  #");
+    o.at(5, "NAME");
+    o.at(kCountColumns[0], "    1ST");
+    o.at(kCountColumns[1], "    2ND");
+    o.at(kCountColumns[2], "    3RD");
+    o.endLine();
+  });
+  report.printPageTop();
+  bool whole = report.printBlocks(still->players, 1, [&](const scoring::ScenarioPlayer& p) {
+    out.at(1, rightAligned(p.number, 3));
+    out.at(5, fitted(p.name, kNameWidth));
+    const std::array<std::int64_t, scoring::kPrizePlaces> in{p.firstIn, p.secondIn, p.thirdIn};
+    for (std::size_t k = 0; k < in.size(); ++k) out.at(kCountColumns[k], rightAligned(in[k], 7));
+    out.endLine();
+  });
+  report.setPageTop({});
+  if (!whole || still->gamesLeft.size() > static_cast<std::size_t>(scoring::kWordsGamesLeft)) return whole;
+
+  out.endLine();
+  std::vector<std::vector<std::string>> sentences;
+  for (const scoring::ScenarioPlayer& p : still->players)
+    if (p.first) sentences.push_back(scoring::wrappedLines(scoring::scenarioSentence(p), kWidth, kIndent));
+  return report.printBlocks(sentences, 0, [&](const std::vector<std::string>& lines) {
+    report.keepTogether(static_cast<int>(lines.size()));
+    for (const std::string& line : lines) {
+      out.at(1, line);
+      out.endLine();
+    }
+  });
+}
+
 class WeekResultsReport {
  public:
   WeekResultsReport(Program& program, const WeekScore& score)
@@ -90,7 +164,8 @@ class WeekResultsReport {
                                 {},
                                 score_.week};
     report_.startPages(heading);
-    if (printGames() && printPlayers() && printMoney()) printNoSheets();
+    if (printGames() && printPlayers() && printMoney() && printNoSheets())
+      printStillPossible(program_, report_, score_);
     report_.close(true);
   }
 
@@ -186,7 +261,7 @@ class WeekResultsReport {
     return !out_.cancelRequested();
   }
 
-  void printNoSheets() {
+  bool printNoSheets() {
     // The scoring has found the sheets already: every active player not among them.
     std::array<bool, kPlayers> hasSheet{};
     for (const PlayerWeek& p : score_.players) hasSheet[static_cast<std::size_t>(p.number)] = true;
@@ -203,7 +278,7 @@ class WeekResultsReport {
     for (std::size_t i = 0; i < missing.size(); i += kPerLine)
       lines.emplace_back(missing.begin() + static_cast<std::ptrdiff_t>(i),
                          missing.begin() + static_cast<std::ptrdiff_t>(std::min(missing.size(), i + kPerLine)));
-    report_.printBlocks(lines, 1, [this](const std::vector<int>& line) {
+    return report_.printBlocks(lines, 1, [this](const std::vector<int>& line) {
       for (std::size_t k = 0; k < line.size(); ++k) {
         const int column = 1 + static_cast<int>(k) * kColumnWidth;
         out_.at(column, rightAligned(line[k], 3) + " " + fitted(scoring::poolPlayerName(state_, line[k]), kColumnWidth - 5));

@@ -519,7 +519,11 @@ TEST_F(ScoringCommandLine, AWeekFromPicksToStandings) {
             "\"mondayTiePrize\":4,\"due\":12},"
             "{\"number\":3,\"name\":\"Cy Ng\",\"right\":1,\"wrong\":2,\"score\":1,\"guess\":null,\"distance\":null,"
             "\"place\":3,\"prize\":3,\"gamesRightOption\":\"in\",\"gamesRightPrize\":0,\"mondayTieOption\":\"in\","
-            "\"mondayTiePrize\":0,\"due\":14}],\"seasonPot\":3}\n");
+            "\"mondayTiePrize\":0,\"due\":14}],\"seasonPot\":3,\"stillPossible\":{\"week\":1,\"gamesLeft\":[],"
+            "\"totalIn\":true,\"players\":["
+            "{\"number\":1,\"first\":true,\"second\":false,\"third\":false,\"outcomes\":1,\"firstIn\":1},"
+            "{\"number\":2,\"first\":false,\"second\":true,\"third\":false,\"outcomes\":1,\"firstIn\":0},"
+            "{\"number\":3,\"first\":false,\"second\":false,\"third\":true,\"outcomes\":1,\"firstIn\":0}]}}\n");
 
   const std::string beforeClose = readWhole(file);
   auto closed = poolstate({"close-week", file});

@@ -135,6 +135,29 @@ TEST(WeekReports, ResultsAgreeWithTheScoring) {
   EXPECT_EQ(printed(closed, printWeekResults).find("UNOFFICIAL"), std::string::npos);
 }
 
+// The same week on Sunday night: games 3 and 4 not played, no total yet.
+// The report gains the page of who can still win, with the ways in words.
+TEST(WeekReports, WhileGamesAreLeftResultsEndWithWhoCanStillWin) {
+  SharedState s = scoredPool(1);
+  setGameResult(s, 5, 3, GameResult::NotIn);
+  setGameResult(s, 5, 4, GameResult::NotIn);
+  setTieBreakerTotal(s, 5, std::nullopt);
+  Harness h(s);
+  testing::expectMatchesFixture(printed(h, printWeekResults), "results_still_possible.txt");
+}
+
+// With more than four games left the page counts the ways and puts none in words.
+TEST(WeekReports, WithManyGamesLeftWhoCanStillWinOnlyCounts) {
+  testing::PoolBuilder pool = testing::weekPool(6);
+  pool.sheet(3, "112211", "40").sheet(7, "111111", "45").sheet(12, "222222", "").results("1");
+  Harness h(pool.state());
+  const std::string out = printed(h, printWeekResults);
+  EXPECT_NE(out.find("W H O   C A N   S T I L L   W I N"), std::string::npos);
+  EXPECT_NE(out.find("OF THE 32 WAYS THE GAMES LEFT CAN END"), std::string::npos);
+  EXPECT_NE(lineWith(out, 1, "  7 Bob Ray"), "");
+  EXPECT_EQ(out.find(" wins "), std::string::npos) << out;
+}
+
 TEST(WeekReports, GoToTheirReportFilesWhenControlValue44SaysSo) {
   struct ReportFile {
     void (*report)(Program&);

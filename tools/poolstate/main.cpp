@@ -18,6 +18,7 @@
 #include "poolstate/csv_files.h"
 #include "poolstate/player_csv.h"
 #include "poolstate/pool_setup.h"
+#include "poolstate/scenarios_command.h"
 #include "poolstate/schedule_csv.h"
 #include "poolstate/scoring_commands.h"
 #include "poolstate/state_edit.h"
@@ -88,6 +89,10 @@ import-results   Final scores of a published games file: week, away_team
 set-result FILE WEEK GAME 1|2|T|X|0, WEEK total N|none, WEEK tiebreaker G.
 results [--json], close-week, reopen-week [--week N], clear-picks,
 standings [--json], new-season: the week's scoring and the season.
+scenarios [--json]  Who can still finish 1st, 2nd or 3rd in the held week,
+       over every way the games left can end (a tie is not considered) and
+       every tie-breaker total; with at most 4 games left, the ways to 1st
+       in words.
 CSV files are UTF-8 of at most 4 MiB. Texts take every character of code
 page 437 (accented letters among them); --transliterate folds the
 letters it lacks to ASCII, --truncate cuts texts longer than their field. Exports write
@@ -446,6 +451,7 @@ int main(int argc, char** argv) {
       {"import-results", "Enter final scores from a published games file", tools::importResultsCommand, true},
       {"set-result", "Enter one result, a total or the tie-breaker game", tools::setResultCommand, true},
       {"results", "Print a week's scoring", tools::resultsCommand, false},
+      {"scenarios", "Print who can still win the held week", tools::scenariosCommand, false},
       {"close-week", "Book the week into the players' records", tools::closeWeekCommand, true},
       {"reopen-week", "Take the last closed week out of the records", tools::reopenWeekCommand, true},
       {"standings", "Print the season so far", tools::standingsCommand, false},
@@ -469,7 +475,7 @@ int main(int argc, char** argv) {
     }
     if (name == "import-picks")
       c.app->add_flag("--transliterate", o.transliterate, "fold letters code page 437 lacks in names to ASCII");
-    if (name == "results" || name == "standings") c.app->add_flag("--json", o.json, "as JSON");
+    if (name == "results" || name == "standings" || name == "scenarios") c.app->add_flag("--json", o.json, "as JSON");
     if (name == "export-picks") c.app->add_option("-o,--output", o.output, "the CSV to write (default: standard output)");
   }
 

@@ -9,6 +9,7 @@
 #include "poolstate/cp437_text.h"
 #include "poolstate/picks_csv.h"
 #include "poolstate/results_csv.h"
+#include "poolstate/still_possible_json.h"
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
 #include "scoring/messages.h"
@@ -193,6 +194,9 @@ std::string resultsJson(const SharedState& state, int week, std::string& refusal
                               {"mondayTiePrize", p.mondayTiePrize},
                               {"due", p.due}});
   out["seasonPot"] = s.seasonPot;
+  // Who can still win, while the week is open.
+  if (!s.closed)
+    if (const auto still = scoring::stillPossible(state, week)) out["stillPossible"] = stillPossibleJson(*still);
   return out.dump() + "\n";
 }
 
