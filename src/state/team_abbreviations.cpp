@@ -18,7 +18,8 @@ constexpr std::size_t kNarrowest = 2;
 // Numbered fall-backs: far more than the 36 teams a week can hold.
 constexpr int kMostNumbers = 999;
 
-// Letters and digits count; a dot, an apostrophe or a dash only part words.
+// Letters and digits make the words; a blank, a dash or a slash parts them,
+// and other marks (a dot, an apostrophe) are dropped.
 bool isNameCharacter(unsigned char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80;
 }
@@ -61,24 +62,27 @@ bool offerCandidates(const std::vector<std::string>& words, std::size_t width, T
     letters += word;
   }
   if (words.size() > 1 && take(cut(initials, width))) return true;
-  if (!letters.empty()) {
-    const std::string first = letters.substr(0, 1);
-    for (std::size_t i = 1; i < letters.size(); ++i) {
+  // Letters of the name in their order, those with its first letter first.
+  const std::size_t n = letters.size();
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = a + 1; b < n; ++b) {
       if (width == kNarrowest) {
-        if (take(first + letters[i])) return true;
+        if (take(std::string{letters[a], letters[b]})) return true;
         continue;
       }
-      for (std::size_t j = i + 1; j < letters.size(); ++j)
-        if (take(first + letters[i] + letters[j])) return true;
+      for (std::size_t c = b + 1; c < n; ++c)
+        if (take(std::string{letters[a], letters[b], letters[c]})) return true;
     }
-    for (int n = 2; n <= kMostNumbers; ++n) {
-      const std::string numbered = first + std::to_string(n);
+  }
+  if (!letters.empty()) {
+    for (int number = 2; number <= kMostNumbers; ++number) {
+      const std::string numbered = letters.front() + std::to_string(number);
       if (numbered.size() > width) break;
       if (take(numbered)) return true;
     }
   }
-  for (int n = 1; n <= kMostNumbers; ++n) {
-    const std::string numbered = std::to_string(n);
+  for (int number = 1; number <= kMostNumbers; ++number) {
+    const std::string numbered = std::to_string(number);
     if (numbered.size() > width) break;
     if (take(numbered)) return true;
   }

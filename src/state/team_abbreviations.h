@@ -6,8 +6,8 @@
 // one word gives its first letters: NEW ENGLAND "NE", NEW ORLEANS "NO",
 // NY GIANTS "NYG", LA RAMS "LAR", DALLAS "DAL". Within the week no two names
 // share one: when two would, the first in the list keeps it and the other
-// takes the first free one of the initials of its words, its first letter
-// with later letters of its name, its first letter with a number.
+// takes the first free one of the initials of its words, letters of its name
+// in their order (its first letter first), its first letter with a number.
 
 #include <cstddef>
 #include <string>
