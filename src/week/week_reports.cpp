@@ -116,7 +116,7 @@ class WeekResultsReport {
         points_(state_.control(cv::pointsColumn) != 0),
         mondayNight_(state_.control(cv::mondayNightTieBreaker) != 0) {}
 
-  void print() {
+  ReportOutcome print() {
     report_.open();
     const ReportHeading heading{kResultsTitle,
                                 score_.closed ? std::span<const ReportText>{} : std::span<const ReportText>(kUnofficial),
@@ -125,6 +125,7 @@ class WeekResultsReport {
     report_.startPages(heading);
     if (printGames() && printPlayers() && printMoney()) printNoSheets();
     report_.close(true);
+    return out_.outcome();
   }
 
  private:
@@ -303,7 +304,7 @@ std::string percentRight(std::int64_t right, std::int64_t wrong) {
   return rightAligned(tenths / 10, 3) + "." + std::to_string(tenths % 10);
 }
 
-void printStandings(Program& program) {
+ReportOutcome printStandings(Program& program) {
   const SharedState& state = program.state;
   PagedReport report(program, kStandingsFile, "Season Standings");
   ReportOutput& out = report.out();
@@ -357,6 +358,7 @@ void printStandings(Program& program) {
     out.endLine();
   }
   report.close(true);
+  return out.outcome();
 }
 
 // ----------------------------------------------------------- master pick sheet
@@ -385,7 +387,7 @@ class MasterPickSheet {
         report_(program, kMasterFile, "Master Pick Sheet"),
         out_(report_.out()) {}
 
-  void print() {
+  ReportOutcome print() {
     report_.open();
     report_.startPages({kMasterTitle, {}, {}, week_});
     report_.setPageTop([this](ReportOutput& out) { gameColumns(out); });
@@ -404,6 +406,7 @@ class MasterPickSheet {
       }
     }
     report_.close(true);
+    return out_.outcome();
   }
 
  private:
@@ -454,29 +457,29 @@ class MasterPickSheet {
 
 }  // namespace
 
-void printWeekResults(Program& program) {
+std::optional<ReportOutcome> printWeekResults(Program& program) {
   const scoring::Refusable<WeekScore> score = scoring::scoreWeek(program.state, scoring::heldWeek(program.state));
   if (!score) {
     tellOnStatusLine(program, score.reason());
-    return;
+    return std::nullopt;
   }
   StatusLineKept kept(program);
-  WeekResultsReport(program, *score).print();
+  return WeekResultsReport(program, *score).print();
 }
 
-void printSeasonStandings(Program& program) {
+std::optional<ReportOutcome> printSeasonStandings(Program& program) {
   StatusLineKept kept(program);
-  printStandings(program);
+  return printStandings(program);
 }
 
-void printMasterPickSheet(Program& program) {
+std::optional<ReportOutcome> printMasterPickSheet(Program& program) {
   const int week = scoring::heldWeek(program.state);
   if (const std::string why = scoring::heldWeekProblem(program.state, week); !why.empty()) {
     tellOnStatusLine(program, why);
-    return;
+    return std::nullopt;
   }
   StatusLineKept kept(program);
-  MasterPickSheet(program, week).print();
+  return MasterPickSheet(program, week).print();
 }
 
 }  // namespace poolsheets

@@ -12,6 +12,7 @@ namespace poolsheets {
 namespace {
 
 using testing::Harness;
+using WeekReport = std::optional<ReportOutcome> (*)(Program&);
 
 // Week 5 of four games with results and a total, three sheets, both side
 // options; week 4 closed before it, so the standings have a season.
@@ -50,7 +51,7 @@ SharedState scoredPool(int printerType) {
   return s;
 }
 
-std::string printed(Harness& h, void (*report)(Program&)) {
+std::string printed(Harness& h, WeekReport report) {
   h.program.pageLength = h.state.printerType == 2 ? 62 : 60;
   report(h.program);
   return h.devices.contents("LPT1:");
@@ -58,7 +59,7 @@ std::string printed(Harness& h, void (*report)(Program&)) {
 
 struct ReportCase {
   const char* name;
-  void (*report)(Program&);
+  WeekReport report;
   int printerType;
   const char* fixture;
 };
@@ -202,7 +203,7 @@ TEST(WeekReports, ResultsAgreeWithTheScoring) {
 
 TEST(WeekReports, GoToTheirReportFilesWhenControlValue44SaysSo) {
   struct ReportFile {
-    void (*report)(Program&);
+    WeekReport report;
     const char* file;
   };
   for (const auto& [report, file] : {ReportFile{printWeekResults, "WKRESULT.RPT"},
