@@ -117,9 +117,12 @@ void showWhereItWent(Program& program, const ReportOutcome& outcome) {
     if (!where.empty()) head += " ";
   }
   // A blank at each end of the bar.
+  head = runtime::left(head, kWhereItWentEnd - 2);
   const std::size_t room = kWhereItWentEnd - 2 - head.size();
   constexpr std::string_view kCut = "...";
-  if (where.size() > room) where = std::string(kCut) + where.substr(where.size() - (room - kCut.size()));
+  if (where.size() > room) {
+    where = room > kCut.size() ? std::string(kCut) + where.substr(where.size() - (room - kCut.size())) : std::string();
+  }
   std::string bar = " " + head + where;
   bar.resize(kWhereItWentEnd, ' ');
   setReverseColours(program);
