@@ -246,12 +246,7 @@ class WeekResultsReport {
   }
 
   void printNoSheets() {
-    // The scoring has found the sheets already: every active player not among them.
-    std::array<bool, kPlayers> hasSheet{};
-    for (const PlayerWeek& p : score_.players) hasSheet[static_cast<std::size_t>(p.number)] = true;
-    std::vector<int> missing;
-    for (int p = 1; p <= kMaxPlayers; ++p)
-      if (isActivePlayer(state_, p) && !hasSheet[static_cast<std::size_t>(p)]) missing.push_back(p);
+    const std::vector<int>& missing = score_.withoutSheet;
     report_.keepTogether(2);
     out_.at(1, "NO SHEET: ");
     out_.writeNumber(static_cast<std::int64_t>(missing.size()));
