@@ -60,7 +60,11 @@ set    Changes single elements, all of them or none:
                     1..weeksInSeason, weeksInSeason 1..21, slotsPerWeek 1..18,
                     highestPlayerNumber 1..99, listSequence and labelSequence
                     1..3, labelLines 4..14, paperSize 1..2, headingMethod
-                    1..2, poolNumber, reportToFile, ...
+                    1..2, poolNumber, reportToFile; the money: weeklyFee,
+                    firstPrizePercent, secondPrizePercent, thirdPrizePercent,
+                    gamesRightOption and mondayTieOption (0 off, 1 on: the
+                    sheets show their boxes), gamesRightOptionFee,
+                    mondayTieOptionFee, tieBreakerRule, seasonPot, ...
          text.N     shared text N, 0..40, or reportTitle, reportDirectory
          printer.N  printer string N, 1..16 as in the printer-string table:
                     1 printerDevice, 2 startOfReport, 3 formFeed, ...,
