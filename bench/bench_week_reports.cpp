@@ -73,7 +73,7 @@ struct WeekBench : bench::FileReportBench {
   }
 };
 
-using Report = void (*)(Program&);
+using Report = std::optional<ReportOutcome> (*)(Program&);
 
 void BM_Report(benchmark::State& st, Report report, const char* file) {
   WeekBench b;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,11 @@ After runScreen(Program& program, void (*screen)(Program&)) {
   return After::Redraw;
 }
 
-After runReport(Program& program, void (*report)(Program&)) {
-  report(program);
+void showWhereItWent(Program& program, const ReportOutcome& outcome);
+
+// The menu asks again at once; row 25 says where the report went.
+After runReport(Program& program, std::optional<ReportOutcome> (*report)(Program&)) {
+  if (const std::optional<ReportOutcome> outcome = report(program)) showWhereItWent(program, *outcome);
   return After::AskAgain;
 }
 
@@ -91,6 +95,38 @@ void showMessage(Program& program, std::string what) {
   setReverseColours(program);
   program.screen().printAt(kStatusRow, 1, bar);
   program.console().waitKey();
+  setNormalColours(program);
+}
+
+// Where a report went, on row 25 beside "ESC=EXIT" until the menu is drawn
+// again: "SENT TO LPT1: /dev/usb/lp0", "SENT TO LPT1: .../week-results-
+// 20261213-174501-1.pdf", "WRITTEN TO /srv/pool/reports/WKRESULT.RPT". A long
+// destination is cut from the left: its end names the file.
+constexpr int kWhereItWentEnd = 69;
+
+void showWhereItWent(Program& program, const ReportOutcome& outcome) {
+  std::string head, where;
+  if (outcome.cancelled) {
+    head = "REPORT CANCELLED";
+  } else if (outcome.toFile) {
+    head = "WRITTEN TO ";
+    where = outcome.device;
+  } else {
+    head = "SENT TO " + outcome.device;
+    where = outcome.leadsTo;
+    if (!where.empty()) head += " ";
+  }
+  // A blank at each end of the bar.
+  head = runtime::left(head, kWhereItWentEnd - 2);
+  const std::size_t room = kWhereItWentEnd - 2 - head.size();
+  constexpr std::string_view kCut = "...";
+  if (where.size() > room) {
+    where = room > kCut.size() ? std::string(kCut) + where.substr(where.size() - (room - kCut.size())) : std::string();
+  }
+  std::string bar = " " + head + where;
+  bar.resize(kWhereItWentEnd, ' ');
+  setReverseColours(program);
+  program.screen().printAt(kStatusRow, 1, bar);
   setNormalColours(program);
 }
 

@@ -6,6 +6,7 @@
 
 #include "picksheets/schedule.h"
 #include "players/player_table.h"
+#include "runtime/cp437.h"
 #include "runtime/text.h"
 
 namespace poolsheets {
@@ -232,7 +233,9 @@ void SheetPrinter::nameField(Text& text, int player) const {
   name += runtime::trimRight(playerText(state, player, field::lastName));
   const double spare = (kNameWidth - static_cast<int>(name.size())) / 2.0;
   const auto indent = static_cast<std::size_t>(std::max<std::int64_t>(0, runtime::roundHalfEven(spare)));
-  text.at(col::name).text(runtime::blanks(indent)).text(runtime::upperCase(name));
+  // Capitals as the screens make them, the accented letters' among them.
+  for (char& c : name) c = static_cast<char>(runtime::cp437UpperCase(static_cast<unsigned char>(c)));
+  text.at(col::name).text(runtime::blanks(indent)).text(name);
 }
 
 void SheetPrinter::poolField(Text& text) const {

@@ -80,6 +80,8 @@ void PagedReport::printHeading() {
   out_.at(kPoolLabel.column, kPoolLabel.text);
   out_.writeNumber(state.control(cv::poolNumber));
   out_.at(heading_.title.column, heading_.title.text);
+  if (!heading_.weekPrefix.empty())
+    out_.at(kWeekLabel.column - static_cast<int>(heading_.weekPrefix.size()), heading_.weekPrefix);
   out_.at(kWeekLabel.column, kWeekLabel.text);
   out_.writeNumber(heading_.week != 0 ? heading_.week : state.control(cv::currentWeek));
   out_.endLine();

@@ -26,7 +26,7 @@ struct ReportText {
 
 // The heading of a paginated report:
 //   an empty line; the report title of text 2 centred, with an empty line, when set;
-//   "POOL" n at column 1, the title, "WEEK" n at column 71;
+//   "POOL" n at column 1, the title, "WEEK" n at column 71 (after its prefix);
 //   today's date at column 71;
 //   the upper column titles, "PAGE" n at column 71;
 //   the column names; an empty line.
@@ -36,6 +36,9 @@ struct ReportHeading {
   std::span<const ReportText> columnNames;
   // The week shown; 0: the current week.
   int week = 0;
+  // Printed before "WEEK", ending where it begins: "AFTER " for a report of
+  // the weeks closed so far.
+  std::string_view weekPrefix{};
 };
 
 class PagedReport {

@@ -36,8 +36,11 @@ void ReportOutput::openReport(std::string_view fileName, std::string_view title)
   givenUp_ = GivenUp::No;
   program_.rt.traps.allowCancel(true);
   cancelAllowed_ = true;
+  toFile_ = state.control(cv::reportToFile) != 0;
+  leadsTo_.clear();
+  cancelled_ = false;
   try {
-    if (state.control(cv::reportToFile) == 0) {
+    if (!toFile_) {
       destination_ = state.printerString(ps::printerDevice);
       channel_ =
           program_.rt.devices.openPrinter(runtime::PrintJob{destination_, std::string(title), state.printerType});
@@ -49,6 +52,7 @@ void ReportOutput::openReport(std::string_view fileName, std::string_view title)
     // ESC at the printer's message: the report runs on into nothing and ends
     // at its first cancel check.
     givenUp_ = GivenUp::Dropping;
+    cancelled_ = true;
   }
   blockByBlock_ = channel_ && channel_->mayStall();
   pending_.clear();
@@ -133,12 +137,16 @@ bool ReportOutput::cancelRequested() {
   if (blockByBlock_) sendPending();
   if (givenUp_ != GivenUp::No) {
     givenUp_ = GivenUp::Closing;
+    cancelled_ = true;
     return true;
   }
   // Keys typed while the report ran wait in the buffer; ESC among them cancels,
   // everything else is swallowed so that it does not reach the next prompt.
   while (auto key = program_.console().pollKey()) {
-    if (*key == runtime::kEsc) return true;
+    if (*key == runtime::kEsc) {
+      cancelled_ = true;
+      return true;
+    }
   }
   return false;
 }
@@ -156,12 +164,15 @@ void ReportOutput::close() {
     sendPending();
     runtime::ErrorTraps& traps = program_.rt.traps;
     const bool onlyTry = givenUp_ != GivenUp::No;
+    if (onlyTry) cancelled_ = true;
     traps.setQuiet(onlyTry);
     try {
       channel_->close();
+      leadsTo_ = channel_->whereTo();
     } catch (const runtime::OutputCancelled&) {
       // Given up at the message, or not taken after a report was given up:
       // the channel is dropped and nothing goes out twice.
+      cancelled_ = true;
     } catch (...) {
       traps.setQuiet(false);
       throw;

@@ -13,6 +13,15 @@
 
 namespace poolsheets {
 
+// Where a report went, for the screen that asked for it; complete once the
+// report is closed.
+struct ReportOutcome {
+  bool toFile = false;     // a report file (control value 44), not a printer port
+  std::string device;      // the port ("LPT1:"), or the report file's path
+  std::string leadsTo;     // what the port led to: a device, a spooler, a queue, the PDF file; may be empty
+  bool cancelled = false;  // ESC, or given up at a printer message
+};
+
 class ReportOutput {
   // Where a report given up at a printer message stands: its bytes are
   // dropped until its next cancel check has said so, and only tried after
@@ -89,6 +98,7 @@ class ReportOutput {
 
   bool isOpen() const { return channel_ != nullptr; }
   const std::string& destination() const { return destination_; }
+  ReportOutcome outcome() const { return {toFile_, destination_, leadsTo_, cancelled_}; }
   int column() const { return column_; }
 
   // Lines ended since the current page's heading began.
@@ -115,6 +125,10 @@ class ReportOutput {
   Program& program_;
   std::unique_ptr<runtime::OutputChannel> channel_;
   std::string destination_;
+  bool toFile_ = false;
+  // What the channel said it led to when it closed.
+  std::string leadsTo_;
+  bool cancelled_ = false;
   // The block being built: a report goes to its channel in large blocks, and
   // in smaller ones only where the screen waits for the printer.
   std::string pending_;

@@ -127,6 +127,7 @@ class CupsChannel : public OutputChannel {
   }
 
   bool mayStall() const override { return raw_; }
+  std::string whereTo() const override { return label_; }
 
   void write(std::string_view bytes) override {
     if (raw_) {

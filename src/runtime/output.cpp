@@ -119,6 +119,7 @@ class PrinterChannel : public OutputChannel {
   }
 
   bool mayStall() const override { return !plainFile_; }
+  std::string whereTo() const override { return destination_; }
 
   void close() override {
     if (closed_) return;

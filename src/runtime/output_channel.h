@@ -1,6 +1,7 @@
 #pragma once
 // Where a report's bytes go: a printer destination or a report file.
 
+#include <string>
 #include <string_view>
 
 namespace poolsheets::runtime {
@@ -18,6 +19,11 @@ class OutputChannel {
   // cancels. Report files and the destinations drawn in the process take
   // large blocks.
   virtual bool mayStall() const { return false; }
+  // Where the bytes went, as the user set the port up: a device or a file, a
+  // spooler command ("|lp -d office"), a queue ("cups:office"), and once the
+  // channel is closed the PDF file a "pdf:" folder got. Empty when the name
+  // the report was opened with says it all.
+  virtual std::string whereTo() const { return {}; }
 };
 
 }  // namespace poolsheets::runtime

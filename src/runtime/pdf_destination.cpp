@@ -53,6 +53,9 @@ class PdfFileChannel : public OutputChannel {
     }
   }
 
+  // The file once it has its name; the folder before.
+  std::string whereTo() const override { return published_.empty() ? label_ : published_; }
+
   void write(std::string_view bytes) override {
     try {
       rendering_->feed(bytes);
@@ -152,6 +155,7 @@ class PdfFileChannel : public OutputChannel {
     for (int sequence = 1; sequence < 10000; ++sequence) {
       const std::string target = directory_ + "/" + pdfFileName(job_.title, local, sequence);
       if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+        published_ = target;
         return std::nullopt;
       }
       int errorCode = errno;
@@ -159,6 +163,7 @@ class PdfFileChannel : public OutputChannel {
         // A file system without no-replace renames: a hard link never replaces either.
         if (::link(temporary_.c_str(), target.c_str()) == 0) {
           ::unlink(temporary_.c_str());
+          published_ = target;
           return std::nullopt;
         }
         errorCode = errno;
@@ -173,6 +178,7 @@ class PdfFileChannel : public OutputChannel {
   std::string directory_;
   std::string label_;  // "pdf:" and the folder as it was set
   std::string temporary_;
+  std::string published_;  // the finished file's path
   std::unique_ptr<PdfRendering> rendering_;
   int fd_ = -1;
   bool quiet_ = false;

@@ -84,7 +84,10 @@ Refusable<WeekScore> scoreWeek(const SharedState& state, int week) {
   for (int p = 1; p <= kMaxPlayers; ++p) {
     if (!isActivePlayer(state, p)) continue;
     Sheet sheet = readSheet(state, p);
-    if (!sheetTakesPart(sheet, games.games, rules)) continue;
+    if (!sheetTakesPart(sheet, games.games, rules)) {
+      out.withoutSheet.push_back(p);
+      continue;
+    }
     const SheetTally tally = tallySheet(sheet, games, rules.pointsColumn);
     PlayerWeek pw;
     pw.number = p;

@@ -1,5 +1,6 @@
 #include "week/week_reports.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "scoring/scenarios.h"
 #include "scoring/week_score.h"
 #include "state/schedule.h"
+#include "state/team_abbreviations.h"
 #include "week/week_screen.h"
 
 namespace poolsheets {
@@ -42,16 +44,46 @@ class StatusLineKept {
 
 std::string placeText(int place) { return rightAligned(place, 3); }
 
+// The last column of a line on paper.
+constexpr int kLineEnd = 80;
+
+// The lead and the items joined by ", " in lines of at most `first`
+// characters, then `next` characters each; an item longer than a line is cut.
+std::vector<std::string> wrappedList(std::string_view lead, const std::vector<std::string>& items,
+                                     std::size_t first, std::size_t next) {
+  std::vector<std::string> lines{std::string(lead)};
+  bool lineHasItem = false;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string item = items[i] + (i + 1 < items.size() ? "," : "");
+    const std::size_t room = lines.size() == 1 ? first : next;
+    if (lineHasItem && lines.back().size() + 1 + item.size() > room) {
+      lines.push_back(runtime::left(item, next));
+      continue;
+    }
+    lines.back() = runtime::left(lines.back() + (lineHasItem ? " " : "") + item, room);
+    lineHasItem = true;
+  }
+  return lines;
+}
+
 // ---------------------------------------------------------------- week results
 
 constexpr std::string_view kResultsFile = "WKRESULT.RPT";
 constexpr ReportText kResultsTitle{29, "W E E K   R E S U L T S"};
 constexpr ReportText kUnofficial[] = {{35, "UNOFFICIAL"}};
+// The winners of a side option, and where their list goes on.
+constexpr int kWinnersColumn = 43;
+constexpr int kWinnersNextColumn = 45;
+
+// A team name in its 14 columns, with a blank before the next.
+constexpr std::size_t kTeamWidth = 13;
+
+std::string teamText(const std::string& name) { return runtime::left(name, kTeamWidth); }
 
 std::string winnerText(const scoring::GameLine& g) {
   switch (g.result) {
-    case GameResult::AwayWon: return g.away;
-    case GameResult::HomeWon: return g.home;
+    case GameResult::AwayWon: return teamText(g.away);
+    case GameResult::HomeWon: return teamText(g.home);
     case GameResult::Tie: return "TIE";
     case GameResult::NoContest: return "NO CONTEST";
     case GameResult::NotIn: break;
@@ -154,10 +186,11 @@ class WeekResultsReport {
         score_(score),
         report_(program, kResultsFile, "Week Results"),
         out_(report_.out()),
+        rules_(scoring::readRules(state_)),
         points_(state_.control(cv::pointsColumn) != 0),
         mondayNight_(state_.control(cv::mondayNightTieBreaker) != 0) {}
 
-  void print() {
+  ReportOutcome print() {
     report_.open();
     const ReportHeading heading{kResultsTitle,
                                 score_.closed ? std::span<const ReportText>{} : std::span<const ReportText>(kUnofficial),
@@ -167,6 +200,7 @@ class WeekResultsReport {
     if (printGames() && printPlayers() && printMoney() && printNoSheets())
       printStillPossible(program_, report_, score_);
     report_.close(true);
+    return out_.outcome();
   }
 
  private:
@@ -179,8 +213,8 @@ class WeekResultsReport {
     out_.endLine();
     for (const scoring::GameLine& g : score_.games) {
       out_.at(2, rightAligned(g.game, 2));
-      out_.at(7, g.away);
-      out_.at(21, g.home);
+      out_.at(7, teamText(g.away));
+      out_.at(21, teamText(g.home));
       out_.at(35, winnerText(g));
       if (g.game == score_.tieBreakerGame) out_.at(50, "TIE-BREAKER");
       out_.endLine();
@@ -225,35 +259,60 @@ class WeekResultsReport {
       out_.endLine();
     });
     report_.setPageTop({});
-    if (whole) out_.endLine();
+    if (whole) {
+      printOptionsLegend();
+      out_.endLine();
+    }
     return whole;
   }
 
-  void moneyLine(std::string_view label, std::int64_t dollars, const std::string& after = {}) {
-    out_.at(7, label);
-    out_.at(34, rightAligned(dollars, 7));
-    if (!after.empty()) out_.at(43, after);
+  // What the marks of the OPTIONS column stand for, when the pool has options.
+  void printOptionsLegend() {
+    std::string legend;
+    if (rules_.gamesRightOffered) legend += "GR: GAMES RIGHT OPTION   ";
+    if (rules_.mondayTieOffered) legend += mondayNight_ ? "MN: MONDAY NIGHT OPTION   " : "TB: TIE BREAKER OPTION   ";
+    if (legend.empty()) return;
+    report_.keepTogether(2);
+    out_.at(8, legend + "*: WON IT");
     out_.endLine();
   }
 
-  std::string winnersOf(OptionStatus PlayerWeek::*status) const {
-    std::string names;
+  // The amount at column 34; the winners from column 43, wrapped under it.
+  void moneyLine(std::string_view label, std::int64_t dollars, const std::vector<std::string>& after = {}) {
+    out_.at(7, label);
+    out_.at(34, rightAligned(dollars, 7));
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (i > 0) out_.endLine();
+      out_.at(i == 0 ? kWinnersColumn : kWinnersNextColumn, after[i]);
+    }
+    out_.endLine();
+  }
+
+  // "WON BY #7 Bob Ray, #12 Di Fox", in lines that end by column 80.
+  std::vector<std::string> winnersOf(OptionStatus PlayerWeek::*status) const {
+    std::vector<std::string> winners;
     for (const PlayerWeek& p : score_.players)
-      if (p.*status == OptionStatus::Won) names += (names.empty() ? "WON BY #" : ", #") + std::to_string(p.number) + " " + p.name;
-    return names;
+      if (p.*status == OptionStatus::Won) winners.push_back("#" + std::to_string(p.number) + " " + p.name);
+    if (winners.empty()) return {};
+    return wrappedList("WON BY ", winners, kLineEnd - kWinnersColumn + 1, kLineEnd - kWinnersNextColumn + 1);
   }
 
   bool printMoney() {
-    report_.keepTogether(10);
-    moneyLine("POT", score_.pot);
     static constexpr std::array<std::string_view, scoring::kPrizePlaces> kPrizeNames{"1ST PRIZE", "2ND PRIZE",
                                                                                      "3RD PRIZE"};
-    const scoring::WeekRules rules = scoring::readRules(state_);
-    for (std::size_t k = 0; k < kPrizeNames.size(); ++k) moneyLine(kPrizeNames[k], score_.pot * rules.prizePercents[k] / 100);
-    if (rules.gamesRightOffered) moneyLine("GAMES RIGHT OPTION POT", score_.gamesRightPot, winnersOf(&PlayerWeek::gamesRightOption));
-    if (rules.mondayTieOffered) {
+    std::vector<std::string> gamesRightWinners, mondayTieWinners;
+    if (rules_.gamesRightOffered) gamesRightWinners = winnersOf(&PlayerWeek::gamesRightOption);
+    if (rules_.mondayTieOffered) mondayTieWinners = winnersOf(&PlayerWeek::mondayTieOption);
+    // The pot, three prizes, the options, the season pot twice and a blank line.
+    const int optionLines = (rules_.gamesRightOffered ? std::max<int>(1, static_cast<int>(gamesRightWinners.size())) : 0) +
+                            (rules_.mondayTieOffered ? std::max<int>(1, static_cast<int>(mondayTieWinners.size())) : 0);
+    report_.keepTogether(7 + optionLines);
+    moneyLine("POT", score_.pot);
+    for (std::size_t k = 0; k < kPrizeNames.size(); ++k) moneyLine(kPrizeNames[k], score_.pot * rules_.prizePercents[k] / 100);
+    if (rules_.gamesRightOffered) moneyLine("GAMES RIGHT OPTION POT", score_.gamesRightPot, gamesRightWinners);
+    if (rules_.mondayTieOffered) {
       moneyLine(mondayNight_ ? "MONDAY NIGHT OPTION POT" : "TIE BREAKER OPTION POT", score_.mondayTiePot,
-                winnersOf(&PlayerWeek::mondayTieOption));
+                mondayTieWinners);
     }
     moneyLine("TO THE SEASON POT", score_.remainder);
     moneyLine("SEASON POT", score_.seasonPot);
@@ -262,12 +321,7 @@ class WeekResultsReport {
   }
 
   bool printNoSheets() {
-    // The scoring has found the sheets already: every active player not among them.
-    std::array<bool, kPlayers> hasSheet{};
-    for (const PlayerWeek& p : score_.players) hasSheet[static_cast<std::size_t>(p.number)] = true;
-    std::vector<int> missing;
-    for (int p = 1; p <= kMaxPlayers; ++p)
-      if (isActivePlayer(state_, p) && !hasSheet[static_cast<std::size_t>(p)]) missing.push_back(p);
+    const std::vector<int>& missing = score_.withoutSheet;
     report_.keepTogether(2);
     out_.at(1, "NO SHEET: ");
     out_.writeNumber(static_cast<std::int64_t>(missing.size()));
@@ -292,6 +346,7 @@ class WeekResultsReport {
   const WeekScore& score_;
   PagedReport report_;
   ReportOutput& out_;
+  scoring::WeekRules rules_;
   bool points_;
   bool mondayNight_;
 };
@@ -319,12 +374,16 @@ std::string percentRight(std::int64_t right, std::int64_t wrong) {
   return rightAligned(tenths / 10, 3) + "." + std::to_string(tenths % 10);
 }
 
-void printStandings(Program& program) {
+ReportOutcome printStandings(Program& program) {
   const SharedState& state = program.state;
   PagedReport report(program, kStandingsFile, "Season Standings");
   ReportOutput& out = report.out();
   report.open();
-  report.startPages({kStandingsTitle, kStandingsUpper, kStandingsColumns});
+  // The year-to-date fields hold the closed weeks: "AFTER WEEK 4", or before
+  // the first close "BEFORE WEEK 1".
+  const int closed = state.control(cv::lastClosedWeek);
+  report.startPages({kStandingsTitle, kStandingsUpper, kStandingsColumns,
+                     closed > 0 ? closed : state.control(cv::currentWeek), closed > 0 ? "AFTER " : "BEFORE "});
 
   const std::vector<int> order = scoring::standingsOrder(state);
   std::vector<StandingLine> lines;
@@ -359,19 +418,31 @@ void printStandings(Program& program) {
     if (paid > 0) out.at(77, rightAligned(paid, 2));
     out.endLine();
   });
-  if (whole) report.countLine(lines.size());
+  if (whole) {
+    report.keepTogether(3);
+    report.countLine(lines.size());
+    out.at(7, "SEASON POT");
+    out.writeNumber(state.control(cv::seasonPot));
+    out.endLine();
+    out.at(7, "THRU: PREPAID THROUGH THAT WEEK");
+    out.endLine();
+  }
   report.close(true);
+  return out.outcome();
 }
 
 // ----------------------------------------------------------- master pick sheet
 
 constexpr std::string_view kMasterFile = "MASTER.RPT";
 constexpr ReportText kMasterTitle{24, "M A S T E R   P I C K   S H E E T"};
+constexpr int kMasterNameColumn = 4;
 constexpr int kFirstGameColumn = 15;
 constexpr int kGuessColumn = 76;
-constexpr int kMasterNameWidth = 10;
-// Four columns a game (three letters and a blank) while they fit, else three.
-constexpr int kWideCellGames = 15;
+// Four columns a game (an abbreviation of three and a blank) while they fit
+// beside a name of at least seven letters; else three, for two letters.
+constexpr int kWideCell = 4;
+constexpr int kNarrowCell = 3;
+constexpr int kShortestName = 7;
 
 class MasterPickSheet {
  public:
@@ -379,11 +450,14 @@ class MasterPickSheet {
       : state_(program.state),
         week_(week),
         games_(gamesInWeek(state_, week)),
-        cell_(games_ <= kWideCellGames ? 4 : 3),
+        cell_(games_ * kWideCell <= kGuessColumn - (kMasterNameColumn + kShortestName + 1) ? kWideCell : kNarrowCell),
+        firstGame_(std::min(kFirstGameColumn, kGuessColumn - games_ * cell_)),
+        tieBreaker_(scoring::tieBreakerGame(state_, week)),
+        teams_(weekTeamAbbreviations(state_, week, static_cast<std::size_t>(cell_ - 1))),
         report_(program, kMasterFile, "Master Pick Sheet"),
         out_(report_.out()) {}
 
-  void print() {
+  ReportOutcome print() {
     report_.open();
     report_.startPages({kMasterTitle, {}, {}, week_});
     report_.setPageTop([this](ReportOutput& out) { gameColumns(out); });
@@ -393,26 +467,35 @@ class MasterPickSheet {
       if (scoring::hasSheet(state_, p, week_)) sheets.push_back(p);
     const bool whole = report_.printBlocks(sheets, 1, [this](int p) { printSheet(p); });
     report_.setPageTop({});
-    if (whole) report_.countLine(sheets.size());
+    if (whole) {
+      report_.keepTogether(2);
+      report_.countLine(sheets.size());
+      if (tieBreaker_ >= 1 && tieBreaker_ <= games_) {
+        out_.at(7, "*: THE TIE-BREAKER GAME   TB: THE TIE-BREAKER POINTS");
+        out_.endLine();
+      }
+    }
     report_.close(true);
+    return out_.outcome();
   }
 
  private:
-  int columnOf(int game) const { return kFirstGameColumn + (game - 1) * cell_; }
-  std::string shortName(const std::string& team) const { return runtime::left(team, static_cast<std::size_t>(cell_ - 1)); }
+  int columnOf(int game) const { return firstGame_ + (game - 1) * cell_; }
+  const GameAbbreviations& teamsOf(int game) const { return teams_[static_cast<std::size_t>(game - 1)]; }
 
-  // Game numbers over the columns, the away teams and the home teams under them.
+  // Game numbers over the columns, the tie-breaker game's with a "*", the
+  // away teams and the home teams under them.
   void gameColumns(ReportOutput& out) const {
     out.at(1, " #");
-    out.at(4, "GAME");
-    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), rightAligned(g, cell_ - 1));
+    out.at(kMasterNameColumn, "GAME");
+    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), rightAligned(g, cell_ - 1) + (g == tieBreaker_ ? "*" : ""));
     out.at(kGuessColumn, "  TB");
     out.endLine();
-    out.at(4, "AWAY");
-    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), shortName(awayTeamName(state_, week_, g)));
+    out.at(kMasterNameColumn, "AWAY");
+    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), teamsOf(g).away);
     out.endLine();
-    out.at(4, "HOME");
-    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), shortName(homeTeamName(state_, week_, g)));
+    out.at(kMasterNameColumn, "HOME");
+    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), teamsOf(g).home);
     out.endLine();
     out.endLine();
   }
@@ -420,11 +503,12 @@ class MasterPickSheet {
   void printSheet(int player) {
     const scoring::Sheet sheet = scoring::readSheet(state_, player);
     out_.at(1, rightAligned(player, 2));
-    out_.at(4, fitted(runtime::trimRight(playerText(state_, player, field::lastName)), kMasterNameWidth));
+    out_.at(kMasterNameColumn, fitted(runtime::trimRight(playerText(state_, player, field::lastName)),
+                                      firstGame_ - 1 - kMasterNameColumn));
     for (int g = 1; g <= games_; ++g) {
       const std::int16_t pick = sheet.picks[static_cast<std::size_t>(g)];
-      if (pick == scoring::kPickAway) out_.at(columnOf(g), shortName(awayTeamName(state_, week_, g)));
-      if (pick == scoring::kPickHome) out_.at(columnOf(g), shortName(homeTeamName(state_, week_, g)));
+      if (pick == scoring::kPickAway) out_.at(columnOf(g), teamsOf(g).away);
+      if (pick == scoring::kPickHome) out_.at(columnOf(g), teamsOf(g).home);
     }
     if (sheet.guess) out_.at(kGuessColumn, rightAligned(*sheet.guess, 4));
     out_.endLine();
@@ -434,35 +518,38 @@ class MasterPickSheet {
   int week_;
   int games_;
   int cell_;
+  int firstGame_;
+  int tieBreaker_;
+  std::vector<GameAbbreviations> teams_;
   PagedReport report_;
   ReportOutput& out_;
 };
 
 }  // namespace
 
-void printWeekResults(Program& program) {
+std::optional<ReportOutcome> printWeekResults(Program& program) {
   const scoring::Refusable<WeekScore> score = scoring::scoreWeek(program.state, scoring::heldWeek(program.state));
   if (!score) {
     tellOnStatusLine(program, score.reason());
-    return;
+    return std::nullopt;
   }
   StatusLineKept kept(program);
-  WeekResultsReport(program, *score).print();
+  return WeekResultsReport(program, *score).print();
 }
 
-void printSeasonStandings(Program& program) {
+std::optional<ReportOutcome> printSeasonStandings(Program& program) {
   StatusLineKept kept(program);
-  printStandings(program);
+  return printStandings(program);
 }
 
-void printMasterPickSheet(Program& program) {
+std::optional<ReportOutcome> printMasterPickSheet(Program& program) {
   const int week = scoring::heldWeek(program.state);
   if (const std::string why = scoring::heldWeekProblem(program.state, week); !why.empty()) {
     tellOnStatusLine(program, why);
-    return;
+    return std::nullopt;
   }
   StatusLineKept kept(program);
-  MasterPickSheet(program, week).print();
+  return MasterPickSheet(program, week).print();
 }
 
 }  // namespace poolsheets

@@ -72,6 +72,10 @@ for ((i = 0; i < 400; i++)); do
 done
 e2e_wait_gone "Press ESC To Cancel Printing" 20
 e2e_wait "ESC=EXIT"
+# Row 25 names the PDF the standings became.
+printed=$(ls "$PDF"/*.pdf 2>/dev/null | head -1)
+e2e_wait "SENT TO LPT1: "
+e2e_wait "$(basename "$printed")"
 e2e_keys Escape
 e2e_wait "[exit 0]"
 e2e_stop

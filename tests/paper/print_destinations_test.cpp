@@ -88,11 +88,13 @@ std::vector<std::string> entries(const std::string& dir) {
 
 std::string pdfText(const std::string& path) { return runCommand("pdftotext -layout " + quote(path) + " -").out; }
 
-void printReport(runtime::OutputDevices& devices, const runtime::PrintJob& job, const std::string& bytes) {
+// Gives where the channel says the report went.
+std::string printReport(runtime::OutputDevices& devices, const runtime::PrintJob& job, const std::string& bytes) {
   auto channel = devices.openPrinter(job);
   // In pieces, as a report sends its blocks.
   for (std::size_t at = 0; at < bytes.size(); at += 700) channel->write(std::string_view(bytes).substr(at, 700));
   channel->close();
+  return channel->whereTo();
 }
 
 TEST(PdfFileName, HoldsTheTitleDateTimeAndSequence) {
@@ -122,12 +124,18 @@ TEST(PdfDestination, WritesEachReportAsANewPdf) {
   devices.setPdfRenderer(makePdfRendering);
 
   const std::string list = fixture("reports/fixtures/list_epson.txt");
-  printReport(devices, {"LPT1:", "Player List", 1}, list);
-  printReport(devices, {"LPT1:", "Player List", 1}, list);
+  const std::string first = printReport(devices, {"LPT1:", "Player List", 1}, list);
+  const std::string second = printReport(devices, {"LPT1:", "Player List", 1}, list);
   EXPECT_TRUE(trap.errors.empty());
 
   const auto names = entries(dir.path);
   ASSERT_EQ(2u, names.size());
+  // Each channel names the file it became.
+  EXPECT_NE(first, second);
+  for (const std::string& where : {first, second}) {
+    EXPECT_TRUE(std::find(names.begin(), names.end(), where.substr(where.rfind('/') + 1)) != names.end()) << where;
+    EXPECT_EQ(where.substr(0, where.rfind('/')), dir.path) << where;
+  }
   for (const auto& name : names) {
     EXPECT_EQ(0u, name.find("player-list-")) << name;
     EXPECT_EQ(".pdf", name.substr(name.size() - 4)) << name;

@@ -271,6 +271,10 @@ TEST(SheetHeading, CentresTheUpperCasedNameIn37Columns) {
            Case{"Ann", " ", "Bryant", "              ANN BRYANT"},       // 10 characters: 13.5 goes to 14
            Case{"Al", " ", "Li", "                AL LI"},               // 5: 16
            Case{"Christophe", "Q", "Vanderbilt-Smyt", "    CHRISTOPHE Q VANDERBILT-SMYT"},  // 28: 4.5 goes to 4
+           // Accented letters take their code page 437 capitals: é 0x82 É 0x90, ü 0x81 Ü 0x9A;
+           // a letter without a capital in the code page stays (ß 0xE1).
+           Case{"Ren\x82" "e", " ", "Stra\xE1" "e", "            REN\x90" "E STRA\xE1" "E"},
+           Case{"J\x81rgen", " ", "M\x81ller", "            J\x9ARGEN M\x9ALLER"},
        }) {
     PickHarness h;
     h.state.control(cv::shortLabels) = 0;

@@ -96,6 +96,7 @@ TEST_F(SystemOutputTest, PrinterFileIsAppendedToAndEachPortHasItsOwnDestination)
   first->write("\x1b@");
   first->write(std::string("line one\r\n\0\xff", 12));
   first->close();
+  EXPECT_EQ(first->whereTo(), lpt1);
   auto second = devices.openPrinter("LPT2:");
   second->write("other port\f");
   second->close();

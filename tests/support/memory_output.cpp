@@ -28,6 +28,11 @@ class MemoryChannel : public OutputChannel {
 
   void close() override {}
 
+  std::string whereTo() const override {
+    const auto it = devices_.leadsTo.find(name_);
+    return it == devices_.leadsTo.end() ? std::string() : it->second;
+  }
+
  private:
   MemoryOutputDevices& devices_;
   std::string name_;

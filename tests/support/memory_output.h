@@ -26,6 +26,8 @@ class MemoryOutputDevices : public OutputDevices {
   std::vector<std::string> opened;
   // Printer jobs opened so far, in order.
   std::vector<PrintJob> printJobs;
+  // What a destination's channel says it led to (whereTo), by name; none: "".
+  std::map<std::string, std::string> leadsTo;
   // Queue a failure for a destination: the next write attempt to it takes
   // `taken` bytes, then fails with `errorNumber`. Queued failures are used one
   // per attempt, a retry included, so a fault can persist over retries.

@@ -206,6 +206,42 @@ TEST_F(PoolstateTest, SetTakesTheNamesOfControlValuesAndTexts) {
   EXPECT_NE(shown.find("cv.52  weeklyFee              10\n"), std::string::npos) << shown;
 }
 
+// A side option's fee set while the option is off is kept, with a note on
+// standard error that the option is off and how to turn it on.
+TEST_F(PoolstateTest, SetOfAnOptionFeeWhileTheOptionIsOffSaysSo) {
+  const std::string file = path("pool.state");
+  ASSERT_EQ(poolstate({"new", file}).status, 0);
+  const std::string gamesRightOff =
+      "poolstate: note: gamesRightOptionFee is set, but the games-right option is off (gamesRightOption 0): no sheet "
+      "shows its box; gamesRightOption=1 turns it on\n";
+  const std::string mondayTieOff =
+      "poolstate: note: mondayTieOptionFee is set, but the Monday-night / tie-breaker option is off (mondayTieOption "
+      "0): no sheet shows its box; mondayTieOption=1 turns it on\n";
+  struct Case {
+    std::vector<std::string> assignments;
+    std::string err;
+  };
+  for (const Case& c : {
+           Case{{"gamesRightOptionFee=2", "mondayTieOptionFee=2"}, gamesRightOff + mondayTieOff},
+           Case{{"cv.57=3"}, mondayTieOff},
+           // Turned on in the same command, or already on: no note.
+           Case{{"gamesRightOptionFee=2", "gamesRightOption=1"}, ""},
+           Case{{"cv.56=4"}, ""},
+           // No fee, nothing to enter.
+           Case{{"mondayTieOptionFee=0"}, ""},
+       }) {
+    std::vector<std::string> args{"set", file};
+    args.insert(args.end(), c.assignments.begin(), c.assignments.end());
+    auto r = poolstate(args);
+    EXPECT_EQ(r.status, 0) << c.assignments[0];
+    EXPECT_EQ(r.err, c.err) << c.assignments[0];
+  }
+  const SharedState s = load(file);
+  EXPECT_EQ(s.control(cv::gamesRightOptionFee), 4);
+  EXPECT_EQ(s.control(cv::mondayTieOptionFee), 0);
+  EXPECT_EQ(s.control(cv::gamesRightOption), 1);
+}
+
 TEST_F(PoolstateTest, EveryRefusalExitsTwoWithOneLineAndEveryOtherFailureOne) {
   const std::string file = path("pool.state");
   ASSERT_EQ(poolstate({"new", file}).status, 0);
@@ -505,6 +541,15 @@ TEST_F(PoolstateTest, HelpAndVersion) {
   auto help = poolstate({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("printer.N"), std::string::npos);
+  // Each command's --week says what it takes without one.
+  for (const auto& [command, words] : std::vector<std::pair<std::string, std::string>>{
+           {"import-picks", "the file's week column, else the current week"},
+           {"results", "the held week"},
+           {"reopen-week", "the last closed week"}}) {
+    auto commandHelp = poolstate({command, "--help"});
+    EXPECT_EQ(commandHelp.status, 0) << command;
+    EXPECT_NE(commandHelp.out.find(words), std::string::npos) << commandHelp.out;
+  }
   auto version = poolstate({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("poolstate ") + POOLSHEETS_VERSION + "\n");

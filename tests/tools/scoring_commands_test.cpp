@@ -163,6 +163,69 @@ TEST(ImportResults, AClosedWeekKeepsItsResultsAndWarns) {
   EXPECT_EQ(encodeState(s), before);
 }
 
+// Week 1 with three more sheets like Ann's, of players with long names, who
+// lead the games-right option together, and two players with no sheet.
+SharedState weekOneCrowded() {
+  SharedState s = weekOneScored();
+  const char* names[][3] = {{"Alexandria", "Q", "Montgomery-Smyt"},
+                            {"Zo\x89", "", "Vanderberg-Oyel"},  // ë: one character on the screen
+                            {"Bartholom\x82", "J", "Castellanos"},
+                            {"Dee", "", "Fox"},
+                            {"Ed", "", "Moss"}};
+  for (int i = 0; i < 5; ++i) {
+    const int p = 4 + i;
+    PlayerRecord r(s, p);
+    r.setText(field::status, "A");
+    r.setText(field::firstName, names[i][0]);
+    r.setText(field::middleInitial, names[i][1]);
+    r.setText(field::lastName, names[i][2]);
+    if (p > 6) continue;
+    for (int g = 1; g <= 4; ++g) s.pick(p, g, pickItem::choice) = s.pick(1, g, pickItem::choice);
+    s.playerEntry(p, sheetEntry::guess) = s.playerEntry(1, sheetEntry::guess);
+    s.playerEntry(p, sheetEntry::gamesRightOption) = "X";
+  }
+  s.playerEntry(1, sheetEntry::gamesRightOption) = "";
+  return s;
+}
+
+TEST(Results, ListThePlayersWithoutASheet) {
+  const SharedState s = weekOneCrowded();
+  std::string refusal;
+  const std::string text = tools::resultsText(s, 1, refusal);
+  ASSERT_EQ(refusal, "");
+  EXPECT_NE(text.find("\nNo sheet (2): 7 Dee Fox, 8 Ed Moss\n"), std::string::npos) << text;
+  const auto json = nlohmann::json::parse(tools::resultsJson(s, 1, refusal));
+  EXPECT_EQ(json["noSheet"], nlohmann::json::parse(R"([{"number":7,"name":"Dee Fox"},{"number":8,"name":"Ed Moss"}])"));
+  EXPECT_EQ(json["players"].size(), 6u);
+}
+
+// Long names among the option's leaders and in the list of players with no
+// sheet: every line still fits a terminal of 80 columns, counted in
+// characters, and the names are all there.
+TEST(Results, EveryLineFitsEightyColumns) {
+  SharedState s = weekOneCrowded();
+  for (int p = 9; p <= 20; ++p) {
+    PlayerRecord r(s, p);
+    r.setText(field::status, "A");
+    r.setText(field::firstName, "Maximilian");
+    r.setText(field::lastName, "Featherstonehau");
+  }
+  std::string refusal;
+  const std::string text = tools::resultsText(s, 1, refusal);
+  ASSERT_EQ(refusal, "");
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    std::size_t characters = 0;
+    for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    EXPECT_LE(characters, 80u) << line;
+  }
+  // Names are never broken over two lines.
+  for (const char* name : {"Alexandria Q Montgomery-Smyt", "Zo\xC3\xAB Vanderberg-Oyel", "Bartholom\xC3\xA9 J Castellanos",
+                           "20 Maximilian Featherstonehau"})
+    EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+}
+
 // --- picks -----------------------------------------------------------------------
 
 TEST(Picks, ImportByNumberOrNameAndComeBackThroughTheExport) {
@@ -519,7 +582,7 @@ TEST_F(ScoringCommandLine, AWeekFromPicksToStandings) {
             "\"mondayTiePrize\":4,\"due\":12},"
             "{\"number\":3,\"name\":\"Cy Ng\",\"right\":1,\"wrong\":2,\"score\":1,\"guess\":null,\"distance\":null,"
             "\"place\":3,\"prize\":3,\"gamesRightOption\":\"in\",\"gamesRightPrize\":0,\"mondayTieOption\":\"in\","
-            "\"mondayTiePrize\":0,\"due\":14}],\"seasonPot\":3,\"stillPossible\":{\"week\":1,\"gamesLeft\":[],"
+            "\"mondayTiePrize\":0,\"due\":14}],\"noSheet\":[],\"seasonPot\":3,\"stillPossible\":{\"week\":1,\"gamesLeft\":[],"
             "\"totalIn\":true,\"players\":["
             "{\"number\":1,\"first\":true,\"second\":false,\"third\":false,\"outcomes\":1,\"firstIn\":1},"
             "{\"number\":2,\"first\":false,\"second\":true,\"third\":false,\"outcomes\":1,\"firstIn\":0},"

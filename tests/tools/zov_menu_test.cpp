@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <deque>
 
 #include "app/zov_menu.h"
 #include "console/key_script.h"
+#include "players/player_table.h"
 #include "runtime/state_file.h"
 #include "runtime/text.h"
 #include "scoring/pool_builder.h"
@@ -121,6 +123,58 @@ TEST(ZovMenu, ACloseThatWouldOverfillTheSeasonPotIsRefusedAndNothingIsSaved) {
   EXPECT_EQ(runZovMenu(again.program), 0);
   EXPECT_TRUE(poolData(again.state) == before);
   EXPECT_EQ(again.statesWritten, 0);
+// Keys typed for the menu wait for the menu; the report's look for ESC
+// between its lines finds only the keys put there for it.
+class ReportTerminal : public runtime::VirtualTerminal {
+ public:
+  std::deque<runtime::Key> polled;
+  std::optional<runtime::Key> pollKey() override {
+    if (polled.empty()) return std::nullopt;
+    const runtime::Key key = polled.front();
+    polled.pop_front();
+    return key;
+  }
+};
+
+// After a report, row 25 says where it went, beside "ESC=EXIT", and the menu
+// asks for the next choice at once.
+TEST(ZovMenu, RowTwentyFiveSaysWhereAReportWent) {
+  struct Case {
+    const char* name;
+    std::int32_t reportToFile;
+    const char* leadsTo;  // what LPT1: led to
+    bool escDuringReport;
+    const char* expected;  // columns 1..69
+  };
+  const std::string pdf = "/home/ann/pool-pdfs/season-standings-20261213-174501-1.pdf";
+  for (const Case c : {
+           Case{"a device", 0, "/dev/usb/lp0", false, " SENT TO LPT1: /dev/usb/lp0"},
+           Case{"a spooler", 0, "|lp -d office -o raw", false, " SENT TO LPT1: |lp -d office -o raw"},
+           Case{"a port alone", 0, "", false, " SENT TO LPT1:"},
+           // The file's end is kept: its name says which report it is.
+           Case{"a PDF file", 0, pdf.c_str(), false,
+                " SENT TO LPT1: ...n/pool-pdfs/season-standings-20261213-174501-1.pdf"},
+           Case{"a report file", 1, "", false, " WRITTEN TO /srv/pool/reports/STANDING.RPT"},
+           Case{"a cancel", 0, "/dev/usb/lp0", true, " REPORT CANCELLED"},
+       }) {
+    BasicHarness<ReportTerminal> h;
+    h.state.programPath = "/opt/pool/";
+    // A player, so that the standings have a line after which ESC is looked for.
+    PlayerRecord player(h.state, 3);
+    player.setText(field::status, "A");
+    player.setText(field::lastName, "Lee");
+    h.state.control(cv::reportToFile) = c.reportToFile;
+    h.state.sharedTexts[text::reportDirectory] = "/srv/pool/reports/";
+    h.devices.leadsTo["LPT1:"] = c.leadsTo;
+    h.type("7\x1b");
+    if (c.escDuringReport) h.terminal.polled.push_back(runtime::kEsc);
+    EXPECT_EQ(runZovMenu(h.program), 0) << c.name;
+    std::string expected = c.expected;
+    expected.resize(69, ' ');
+    EXPECT_EQ(h.textAt(25, 1, 69), expected) << c.name;
+    EXPECT_EQ(h.attrAt(25, 2), h.reverseAttr()) << c.name;
+    EXPECT_EQ(h.textAt(25, 71, 8), "ESC=EXIT") << c.name;
+  }
 }
 
 }  // namespace

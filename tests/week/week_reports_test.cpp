@@ -12,6 +12,7 @@ namespace poolsheets {
 namespace {
 
 using testing::Harness;
+using WeekReport = std::optional<ReportOutcome> (*)(Program&);
 
 // Week 5 of four games with results and a total, three sheets, both side
 // options; week 4 closed before it, so the standings have a season.
@@ -24,6 +25,8 @@ SharedState scoredPool(int printerType) {
       .sheet(12, "2222", "", "", "X")
       .results("1112")
       .total(44)
+      .control(cv::lastClosedWeek, 4)
+      .control(cv::seasonPot, 25)
       .record(3, field::weekPrepaidThrough, 9)
       .record(3, field::ytdWeeksPlayed, 4)
       .record(3, field::ytdRight, 40)
@@ -48,7 +51,7 @@ SharedState scoredPool(int printerType) {
   return s;
 }
 
-std::string printed(Harness& h, void (*report)(Program&)) {
+std::string printed(Harness& h, WeekReport report) {
   h.program.pageLength = h.state.printerType == 2 ? 62 : 60;
   report(h.program);
   return h.devices.contents("LPT1:");
@@ -56,7 +59,7 @@ std::string printed(Harness& h, void (*report)(Program&)) {
 
 struct ReportCase {
   const char* name;
-  void (*report)(Program&);
+  WeekReport report;
   int printerType;
   const char* fixture;
 };
@@ -98,6 +101,69 @@ TEST(WeekReports, StandingsBreakPagesWithTheHeadingAgain) {
   const std::string out = printed(h, printSeasonStandings);
   testing::expectMatchesFixture(out, "standings_page_break.txt");
   EXPECT_NE(out.find("PAGE 2 "), std::string::npos);
+}
+
+SharedState withPrinterType(SharedState s, int printerType) {
+  s.printerType = static_cast<std::int16_t>(printerType);
+  s.printerStrings = testing::printerStringsOfType(printerType);
+  return s;
+}
+
+// Fifteen players with the same sheet share every prize and win both options:
+// the winners' list runs on under its own line, none past column 80.
+TEST(WeekReports, OptionWinnersWrapUnderTheirLine) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.options(2, 1).control(cv::pointsColumn, 0).results("1112").total(44);
+  const char* lastNames[] = {"Montgomery", "Lee", "Abernathy-Wu", "Ng", "Castellanos", "Fox", "Oyelaran",
+                             "Ray", "Quintanilla", "Ode", "Worthington", "Ito", "Vanderberg", "Li", "Delacroix"};
+  for (int p = 1; p <= 15; ++p) {
+    pool.player(20 + p, p % 3 == 0 ? "Alexandria" : "Al", p % 3 == 0 ? "Q" : "", lastNames[p - 1])
+        .sheet(20 + p, "1112", "44", "X", "X");
+  }
+  Harness h(withPrinterType(pool.state(), 3));
+  testing::expectMatchesFixture(printed(h, printWeekResults), "results_many_winners.txt");
+}
+
+// A sixteen-game week shows every team by an abbreviation of its own, New
+// England and New Orleans, the two New York teams, on a narrower name.
+TEST(WeekReports, MasterSheetOfSixteenGamesTellsEveryTeamApart) {
+  testing::PoolBuilder pool = testing::weekPool(16);
+  pool.sheet(3, "1212121212121212", "41").sheet(12, "2222111122221111", "38").sheet(7, "1111111111111111");
+  SharedState s = withPrinterType(pool.state(), 3);
+  const char* teams[] = {"",          "BUFFALO",     "MIAMI",        "NEW ENGLAND", "NY JETS",     "BALTIMORE",
+                         "CINCINNATI", "CLEVELAND",  "PITTSBURGH",   "HOUSTON",     "INDIANAPOLIS", "JACKSONVILLE",
+                         "TENNESSEE",  "DENVER",     "KANSAS CITY",  "LAS VEGAS",   "LA CHARGERS", "PHILADELPHIA",
+                         "WASHINGTON", "CHICAGO",    "DETROIT",      "GREEN BAY",   "MINNESOTA",   "ATLANTA",
+                         "CAROLINA",   "NEW ORLEANS", "TAMPA BAY",   "ARIZONA",     "LA RAMS",     "SAN FRANCISCO",
+                         "SEATTLE",    "NY GIANTS",  "DALLAS"};
+  for (int t = 1; t <= 32; ++t) s.teamNames[static_cast<std::size_t>(t)] = teams[t];
+  Harness h(s);
+  testing::expectMatchesFixture(printed(h, printMasterPickSheet), "master_sixteen_games.txt");
+}
+
+// Eighteen games leave two letters a team: still one abbreviation each, and
+// no line past column 80.
+TEST(WeekReports, MasterSheetOfEighteenGamesStaysOnThePage) {
+  testing::PoolBuilder pool = testing::weekPool(18);
+  pool.control(cv::slotsPerWeek, 18).sheet(3, "121212121212121212", "41");
+  SharedState s = withPrinterType(pool.state(), 3);
+  for (int t = 1; t <= 36; ++t) s.teamNames[static_cast<std::size_t>(t)] = "NEW TEAM " + std::to_string(t);
+  Harness h(s);
+  const std::string out = printed(h, printMasterPickSheet);
+  std::vector<std::string> teams;
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    const std::string line = out.substr(start, end - start);
+    EXPECT_LE(line.size(), 80u) << line;
+    if (line.starts_with("   AWAY") || line.starts_with("   HOME")) {
+      for (std::size_t c = 14; c < line.size(); c += 3) teams.push_back(runtime::trim(line.substr(c, 3)));
+    }
+  }
+  ASSERT_EQ(teams.size(), 36u) << out;
+  for (std::size_t i = 0; i < teams.size(); ++i) {
+    EXPECT_EQ(teams[i].size(), 2u) << teams[i];
+    for (std::size_t j = i + 1; j < teams.size(); ++j) EXPECT_NE(teams[i], teams[j]);
+  }
 }
 
 // The printed line that begins with the text at the column; "" when none.
@@ -160,7 +226,7 @@ TEST(WeekReports, WithManyGamesLeftWhoCanStillWinOnlyCounts) {
 
 TEST(WeekReports, GoToTheirReportFilesWhenControlValue44SaysSo) {
   struct ReportFile {
-    void (*report)(Program&);
+    WeekReport report;
     const char* file;
   };
   for (const auto& [report, file] : {ReportFile{printWeekResults, "WKRESULT.RPT"},

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "runtime/exit_status.h"
 #include "runtime/state_file.h"
 #include "runtime/text.h"
+#include "state/settings.h"
 #include "state/state_codec.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +61,11 @@ set    Changes single elements, all of them or none:
                     1..weeksInSeason, weeksInSeason 1..21, slotsPerWeek 1..18,
                     highestPlayerNumber 1..99, listSequence and labelSequence
                     1..3, labelLines 4..14, paperSize 1..2, headingMethod
-                    1..2, poolNumber, reportToFile, ...
+                    1..2, poolNumber, reportToFile; the money: weeklyFee,
+                    firstPrizePercent, secondPrizePercent, thirdPrizePercent,
+                    gamesRightOption and mondayTieOption (0 off, 1 on: the
+                    sheets show their boxes), gamesRightOptionFee,
+                    mondayTieOptionFee, tieBreakerRule, seasonPot, ...
          text.N     shared text N, 0..40, or reportTitle, reportDirectory
          printer.N  printer string N, 1..16 as in the printer-string table:
                     1 printerDevice, 2 startOfReport, 3 formFeed, ...,
@@ -281,12 +287,51 @@ int commandShow(const Options& o) {
   return finishOutput(kOk);
 }
 
+// The control value an assignment names, by its name or as cv.N.
+std::optional<int> controlValueNamed(std::string_view assignment) {
+  const std::string_view name = assignment.substr(0, assignment.find('='));
+  if (const Setting* setting = settingNamed(name)) return setting->index;
+  constexpr std::string_view kPrefix = "cv.";
+  if (!name.starts_with(kPrefix) || name.size() == kPrefix.size() || name.size() > kPrefix.size() + 2) return std::nullopt;
+  int index = 0;
+  for (const char c : name.substr(kPrefix.size())) {
+    if (c < '0' || c > '9') return std::nullopt;
+    index = index * 10 + (c - '0');
+  }
+  return index;
+}
+
+// A fee set for a side option the pool does not offer is kept, but no sheet
+// shows the option's box and nobody can enter it: the user is told so.
+std::vector<std::string> optionsOffNotes(const SharedState& state, const std::vector<std::string>& assignments) {
+  struct SideOption {
+    int fee;
+    int offered;
+    const char* words;
+  };
+  static constexpr SideOption kOptions[] = {{cv::gamesRightOptionFee, cv::gamesRightOption, "the games-right option"},
+                                            {cv::mondayTieOptionFee, cv::mondayTieOption,
+                                             "the Monday-night / tie-breaker option"}};
+  std::vector<std::string> notes;
+  for (const SideOption& option : kOptions) {
+    const bool feeSet = std::any_of(assignments.begin(), assignments.end(),
+                                    [&](const std::string& a) { return controlValueNamed(a) == option.fee; });
+    if (!feeSet || state.control(option.fee) == 0 || state.control(option.offered) != 0) continue;
+    const std::string offered = settingAt(option.offered)->name;
+    notes.push_back(std::string("note: ") + settingAt(option.fee)->name + " is set, but " + option.words +
+                    " is off (" + offered + " 0): no sheet shows its box; " + offered + "=1 turns it on");
+  }
+  return notes;
+}
+
 int commandSet(const Options& o) {
   OpenState open;
   if (int status = openState(o.file, true, open)) return status;
   std::string error = tools::applyAssignments(open.state, o.assignments);
   if (!error.empty()) return fail(kRefused, o.file + ": " + error + "; nothing changed");
-  return save(open);
+  if (int status = save(open)) return status;
+  for (const std::string& note : optionsOffNotes(open.state, o.assignments)) std::cerr << "poolstate: " << note << "\n";
+  return kOk;
 }
 
 int commandImportSchedule(const Options& o) {
@@ -466,9 +511,16 @@ int main(int argc, char** argv) {
       c.app->add_option("WEEK GAME RESULT", o.words, "WEEK GAME 1|2|T|X|0, WEEK total N, WEEK tiebreaker G")
           ->expected(3)
           ->required();
-    if (name == "import-picks" || name == "import-results" || name == "results" || name == "close-week" ||
-        name == "reopen-week")
+    if (name == "import-picks")
+      c.app->add_option("--week", o.week, "the week (default: the file's week column, else the current week)")
+          ->check(CLI::Range(1, kMaxWeeks));
+    if (name == "import-results")
+      c.app->add_option("--week", o.week, "only the rows of this week (default: every week of the file)")
+          ->check(CLI::Range(1, kMaxWeeks));
+    if (name == "results" || name == "close-week")
       c.app->add_option("--week", o.week, "the week (default: the held week)")->check(CLI::Range(1, kMaxWeeks));
+    if (name == "reopen-week")
+      c.app->add_option("--week", o.week, "the week (default: the last closed week)")->check(CLI::Range(1, kMaxWeeks));
     if (name == "import-results") {
       c.app->add_option("--season", o.season, "the season of a file that holds several");
       c.app->add_option("--teams", o.teams, "TEAMS.csv: columns team and name, the file's codes to the pool's names");

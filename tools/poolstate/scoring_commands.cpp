@@ -1,5 +1,6 @@
 #include "poolstate/scoring_commands.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -51,6 +52,51 @@ std::string line(const char* format, auto... values) {
 
 std::string teamShown(const std::string& name) { return shownCp437(trimmed(name)); }
 
+// The width of a terminal and of every line the commands print.
+constexpr std::size_t kLineWidth = 80;
+
+// Characters of UTF-8 text, not bytes: an accented letter is one.
+std::size_t shownWidth(std::string_view text) {
+  std::size_t width = 0;
+  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return width;
+}
+
+// Stands for a blank that does not break a line: within a player's name.
+constexpr char kNoBreak = '\x1f';
+
+// The text's blanks made ones that never break.
+std::string unbroken(std::string text) {
+  std::replace(text.begin(), text.end(), ' ', kNoBreak);
+  return text;
+}
+
+// A sentence in lines of at most 80 characters, broken at blanks; the lines
+// after the first begin with `indent` blanks.
+std::string wrapped(std::string_view text, std::size_t indent = 2) {
+  std::string out, line;
+  bool lineHasWord = false;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    if (lineHasWord && shownWidth(line) + 1 + shownWidth(word) > kLineWidth) {
+      out += line + "\n";
+      line = std::string(indent, ' ');
+      lineHasWord = false;
+    }
+    if (lineHasWord) line += ' ';
+    line += word;
+    lineHasWord = true;
+  }
+  out += line + "\n";
+  std::replace(out.begin(), out.end(), kNoBreak, ' ');
+  return out;
+}
+
 // The week a command means: --week, else the held week's picks.
 std::optional<int> heldOrGiven(const SharedState& state, const ScoringRequest& request, std::string& refusal) {
   if (request.week) return *request.week;
@@ -94,7 +140,7 @@ std::string optionLine(const char* title, std::int64_t pot, const scoring::WeekS
     if (p.*status == scoring::OptionStatus::Out) continue;
     ++entered;
     if (p.*status != scoring::OptionStatus::Won) continue;
-    winners += (winners.empty() ? "" : ", ") + shownCp437(p.name);
+    winners += (winners.empty() ? "" : ", ") + unbroken(shownCp437(p.name));
     share = p.*prize;
     ++won;
   }
@@ -106,7 +152,7 @@ std::string optionLine(const char* title, std::int64_t pot, const scoring::WeekS
   std::string out = std::string(title) + ": " + plural(entered, "player", "players") + ", pot " + dollars(pot);
   if (won > 0) out += "; " + std::string(score.closed ? "won by " : "leading: ") + winners + " (" + dollars(share) +
                      (won > 1 ? " each)" : ")");
-  return out + "\n";
+  return wrapped(out);
 }
 
 }  // namespace
@@ -120,14 +166,14 @@ std::string resultsText(const SharedState& state, int week, std::string& refusal
   const scoring::WeekScore& s = *scored;
   std::string out = "WEEK " + std::to_string(week) + " RESULTS" +
                     (s.closed ? " (CLOSED)\n" : " (UNOFFICIAL: THE WEEK IS OPEN)\n");
-  out += "Tie-breaker: ";
+  std::string tieBreaker = "Tie-breaker: ";
   if (s.tieBreakerGame >= 1 && s.tieBreakerGame <= static_cast<int>(s.games.size())) {
     const auto& g = s.games[static_cast<std::size_t>(s.tieBreakerGame - 1)];
-    out += "game " + std::to_string(g.game) + ", " + teamShown(g.away) + " at " + teamShown(g.home);
+    tieBreaker += "game " + std::to_string(g.game) + ", " + teamShown(g.away) + " at " + teamShown(g.home);
   } else {
-    out += "no game";
+    tieBreaker += "no game";
   }
-  out += s.total ? ", total " + std::to_string(*s.total) + "\n" : ", total not entered yet\n";
+  out += wrapped(tieBreaker + (s.total ? ", total " + std::to_string(*s.total) : ", total not entered yet"));
   const std::int64_t fee = state.control(cv::weeklyFee);
   out += "Pot " + dollars(s.pot) + ": " + plural(static_cast<std::int64_t>(s.players.size()), "sheet", "sheets") +
          " at " + dollars(fee) + "\n";
@@ -154,7 +200,19 @@ std::string resultsText(const SharedState& state, int week, std::string& refusal
                 option(p.gamesRightOption), option(p.mondayTieOption), p.due ? dollars(p.due).c_str() : "");
   }
   if (s.players.empty()) out += "No sheets yet.\n";
-  else out += "\nOff: the guess's distance from the total. GR, MT: the games-right and Monday-night\noptions. Due: what the player owes for the week.\n";
+  if (!s.withoutSheet.empty()) {
+    std::string missing = "No sheet (" + std::to_string(s.withoutSheet.size()) + "):";
+    for (std::size_t i = 0; i < s.withoutSheet.size(); ++i) {
+      const int p = s.withoutSheet[i];
+      missing += " " + unbroken(std::to_string(p) + " " + shownCp437(scoring::poolPlayerName(state, p))) +
+                 (i + 1 < s.withoutSheet.size() ? "," : "");
+    }
+    out += "\n" + wrapped(missing);
+  }
+  if (!s.players.empty())
+    out += "\n" + wrapped("Off: the guess's distance from the total. GR, MT: the games-right and Monday-night "
+                          "options. Due: what the player owes for the week.",
+                          0);
   return out;
 }
 
@@ -193,6 +251,9 @@ std::string resultsJson(const SharedState& state, int week, std::string& refusal
                               {"mondayTieOption", scoring::optionWord(p.mondayTieOption)},
                               {"mondayTiePrize", p.mondayTiePrize},
                               {"due", p.due}});
+  out["noSheet"] = Json::array();
+  for (const int p : s.withoutSheet)
+    out["noSheet"].push_back({{"number", p}, {"name", utf8FromCp437(scoring::poolPlayerName(state, p))}});
   out["seasonPot"] = s.seasonPot;
   // Who can still win, while the week is open.
   if (!s.closed)
