@@ -120,6 +120,9 @@ void freePlayerRecord(SharedState& state, int playerNumber) {
 void clearPlayerRecord(SharedState& state, int playerNumber) {
   freePlayerRecord(state, playerNumber);
 
+  // The verified mark went with the sheet: a number given to someone else
+  // later must not start with a sheet vouched for.
+  state.pick(playerNumber, 0, pickItem::verified) = 0;
   const int games = std::clamp(state.control(cv::slotsPerWeek), 0, kLastPickGame);
   for (int game = 1; game <= games; ++game) {
     state.pick(playerNumber, game, pickItem::choice) = 0;

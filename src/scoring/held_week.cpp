@@ -88,6 +88,7 @@ Sheet readSheet(const SharedState& state, int player) {
 }
 
 void writeSheet(SharedState& state, int player, const Sheet& sheet) {
+  if (readSheet(state, player) != sheet) state.pick(player, 0, pickItem::verified) = 0;
   for (int g = 1; g <= kMaxGames; ++g) {
     state.pick(player, g, pickItem::choice) = sheet.picks[static_cast<std::size_t>(g)];
     state.pick(player, g, pickItem::points) = sheet.points[static_cast<std::size_t>(g)];
@@ -107,6 +108,20 @@ bool sheetTakesPart(const Sheet& sheet, int games, const WeekRules& rules) {
 bool hasSheet(const SharedState& state, int player, int week) {
   return isActivePlayer(state, player) &&
          sheetTakesPart(readSheet(state, player), gamesInWeek(state, week), readRules(state));
+}
+
+bool sheetVerified(const SharedState& state, int player) { return state.pick(player, 0, pickItem::verified) == 1; }
+
+void markSheetVerified(SharedState& state, int player) { state.pick(player, 0, pickItem::verified) = 1; }
+
+SheetsIn sheetsIn(const SharedState& state, int week) {
+  SheetsIn in;
+  for (int p = 1; p <= kMaxPlayers; ++p) {
+    if (!hasSheet(state, p, week)) continue;
+    ++in.sheets;
+    in.verified += sheetVerified(state, p) ? 1 : 0;
+  }
+  return in;
 }
 
 SheetTally tallyAgainstWeek(const SharedState& state, int week, const Sheet& sheet) {

@@ -49,14 +49,30 @@ bool optionEntered(const std::string& text);
 // Player p's sheet as the tables hold it.
 Sheet readSheet(const SharedState& state, int player);
 // Stores a sheet: picks and points of games 1..18, the guess as digits and
-// "X" for the options entered; nothing else of the player changes.
+// "X" for the options entered; nothing else of the player changes, but for
+// the verified mark, which a sheet that differs from the stored one loses:
+// the second keying vouched for the sheet as it stood.
 void writeSheet(SharedState& state, int player, const Sheet& sheet);
+
+// Whether the held sheet was verified by a second keying, every field keyed
+// twice alike (PlayerPicks(p, 0, 1)). Only the second keying sets the mark;
+// writeSheet, clearing the held week and deleting the player take it away.
+bool sheetVerified(const SharedState& state, int player);
+void markSheetVerified(SharedState& state, int player);
 
 // A sheet takes part when it picks a game of the week, holds a guess, or
 // enters an option the pool offers (an "X" for an option not offered counts
 // for nothing). Only active players have sheets.
 bool sheetTakesPart(const Sheet& sheet, int games, const WeekRules& rules);
 bool hasSheet(const SharedState& state, int player, int week);
+
+// The sheets of the week that take part, and how many of them are verified.
+struct SheetsIn {
+  int sheets = 0;
+  int verified = 0;
+  int unverified() const { return sheets - verified; }
+};
+SheetsIn sheetsIn(const SharedState& state, int week);
 
 // A sheet as it stands against the week's games and results so far, for a
 // screen that shows it while it is typed.

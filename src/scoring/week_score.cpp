@@ -102,6 +102,7 @@ Refusable<WeekScore> scoreWeek(const SharedState& state, int week) {
              (sheet.mondayTieOption && rules.mondayTieOffered ? rules.mondayTieFee : 0);
     out.players.push_back(std::move(pw));
     sheets.push_back(std::move(sheet));
+    out.unverified += sheetVerified(state, p) ? 0 : 1;
   }
 
   const std::optional<std::int64_t> total = out.total;

@@ -58,6 +58,7 @@ struct WeekScore {
   std::vector<GameLine> games;
   std::vector<PlayerWeek> players;    // ranking order; equal places by player number
   std::vector<int> withoutSheet;      // the active players with no sheet, by number
+  int unverified = 0;                 // sheets not verified by a second keying: a warning, never a refusal
   std::int64_t remainder = 0;         // what this week leaves to the season pot
   std::int64_t seasonPot = 0;         // the season pot once this week is booked
 };

@@ -112,9 +112,11 @@ inline constexpr int seasonPot = 60;
 }  // namespace cv
 
 // PlayerPicks entries of a game of the held week; game 0 entry 0 keeps the
-// player's lastWeekPlayed from before the week was closed.
+// player's lastWeekPlayed from before the week was closed, game 0 entry 1
+// whether the held sheet was verified by a second keying.
 namespace pickItem {
 inline constexpr int keptLastWeekPlayed = 0;
+inline constexpr int verified = 1;  // game 0: 1 verified
 inline constexpr int choice = 1;  // 0 none, 1 away team, 2 home team
 inline constexpr int points = 2;  // 0 none
 }  // namespace pickItem

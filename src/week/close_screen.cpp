@@ -25,6 +25,7 @@ constexpr int kFirstPlaceRow = 8;
 constexpr int kLastPlaceRow = 16;
 constexpr int kOptionsRow = 18;
 constexpr int kSeasonPotRow = 21;
+constexpr int kUnverifiedRow = 22;
 constexpr int kReasonRow = 24;
 constexpr int kNameWidth = 28;
 
@@ -81,6 +82,12 @@ void drawSummary(Program& program, const scoring::WeekScore& score) {
   }
   showLine(program, kSeasonPotRow,
            "TO THE SEASON POT " + money(score.remainder) + "   SEASON POT " + money(score.seasonPot));
+  // Sheets keyed only once may still hold a typing mistake; the close is the
+  // manager's call all the same.
+  showLine(program, kUnverifiedRow,
+           score.unverified == 0 ? std::string{}
+                                 : "WARNING: " + std::to_string(score.unverified) + " OF " +
+                                       std::to_string(score.players.size()) + " SHEETS NOT VERIFIED");
 }
 
 }  // namespace

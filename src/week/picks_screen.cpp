@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "console/field_editor.h"
 #include "console/form.h"
@@ -23,6 +24,8 @@ namespace poolsheets {
 namespace {
 
 constexpr std::string_view kTitle = "ENTER PLAYER PICKS";
+// While the sheets are keyed a second time.
+constexpr std::string_view kVerifyTitle = "VERIFY PLAYER PICKS";
 
 // Row 3: the week, the player and the player's name.
 constexpr ScreenText kWeekLabel{3, 2, "Week #"};
@@ -57,14 +60,27 @@ constexpr int kProblemRow = 24;
 constexpr KeyHint kSheetKeys[] = {
     {EndKey::F9, {25, 2, "F9=Player Lookup"}},
     {EndKey::F10, {25, 20, "F10=Sheet Done"}},
-    {EndKey::F8, {25, 36, "F8=No Sheet Yet"}},
+    {EndKey::F8, {25, 36, "F8=Verify"}},
+    {EndKey::F7, {25, 51, "F7=No Sheet Yet"}},
     {EndKey::Esc, {25, 71, "ESC=EXIT"}},
     {EndKey::Enter},
     {EndKey::Down},
     {EndKey::Up},
 };
-// The player field: the two lists, Up back to the week, ESC out.
-constexpr EndKeys kPlayerKeys{EndKey::Enter, EndKey::Down, EndKey::F8, EndKey::F9, EndKey::Esc, EndKey::Up};
+// The same keys while verifying; F8 goes back to entering.
+constexpr KeyHint kVerifyKeys[] = {
+    {EndKey::F9, {25, 2, "F9=Player Lookup"}},
+    {EndKey::F10, {25, 20, "F10=Sheet Done"}},
+    {EndKey::F8, {25, 36, "F8=End Verify"}},
+    {EndKey::F7, {25, 51, "F7=No Sheet Yet"}},
+    {EndKey::Esc, {25, 71, "ESC=EXIT"}},
+    {EndKey::Enter},
+    {EndKey::Down},
+    {EndKey::Up},
+};
+// The player field: the two lists, the mode, Up back to the week, ESC out.
+constexpr EndKeys kPlayerKeys{EndKey::Enter, EndKey::Down, EndKey::F7, EndKey::F8,
+                              EndKey::F9,    EndKey::Esc,  EndKey::Up};
 
 constexpr std::string_view kLookupTitle = " PLAYER NAME LOOKUP ";
 constexpr std::string_view kNoSheetTitle = " PLAYERS WITHOUT A SHEET ";
@@ -162,11 +178,7 @@ int activePlayerCount(const SharedState& state) {
   return n;
 }
 
-int sheetCount(const SharedState& state, int week) {
-  int n = 0;
-  for (int p = 1; p <= kMaxPlayers; ++p) n += scoring::hasSheet(state, p, week) ? 1 : 0;
-  return n;
-}
+int sheetCount(const SharedState& state, int week) { return scoring::sheetsIn(state, week).sheets; }
 
 // The next active player after `after`; none past the last.
 std::optional<int> nextActivePlayer(const SharedState& state, int after) {
@@ -181,6 +193,17 @@ std::string joined(const std::vector<std::string>& parts) {
   std::string line;
   for (const std::string& p : parts) line += (line.empty() ? "" : "; ") + p;
   return line;
+}
+
+// A field's value in the words of row 24: a blank field is no key at all, so
+// it is named, and keyed with ENTER.
+std::string valueWord(const std::string& text) { return text.empty() ? "BLANK" : text; }
+std::string keyWord(const std::string& text) { return text.empty() ? "ENTER" : text; }
+
+// A second keying that differs from the sheet, and how to settle it.
+std::string differsLine(const std::string& stored, const std::string& keyed) {
+  return "STORED " + valueWord(stored) + ", KEYED " + valueWord(keyed) + ": " + keyWord(keyed) +
+         " AGAIN CHANGES IT, " + keyWord(stored) + " KEEPS IT";
 }
 
 class PicksScreen {
@@ -237,11 +260,22 @@ class PicksScreen {
     return true;
   }
 
+  std::string_view title() const { return verifying_ ? kVerifyTitle : kTitle; }
+  std::span<const KeyHint> sheetKeys() const { return verifying_ ? std::span<const KeyHint>(kVerifyKeys) : kSheetKeys; }
+
   void drawFrame() {
-    startWeekScreen(program_, kTitle);
+    startWeekScreen(program_, title());
     drawText(program_, kWeekLabel);
     drawText(program_, kPlayerLabel);
-    drawKeyHints(program_, kSheetKeys);
+    drawKeyHints(program_, sheetKeys());
+  }
+
+  // F8: the title and the keys say which way the sheets are being keyed.
+  void switchMode() {
+    verifying_ = !verifying_;
+    redrawWeekScreenHeader(program_, title());
+    program_.screen().printAt(runtime::kRows, 1, runtime::blanks(runtime::kColumns));
+    drawKeyHints(program_, sheetKeys());
   }
 
   void drawWeek() {
@@ -282,9 +316,10 @@ class PicksScreen {
   }
 
   void showCount() {
+    const scoring::SheetsIn in = scoring::sheetsIn(state_, week_);
     showLine(program_, kCountRow,
-             "SHEETS IN: " + std::to_string(sheetCount(state_, week_)) + " OF " +
-                 std::to_string(activePlayerCount(state_)) + " ACTIVE PLAYERS");
+             "SHEETS IN: " + std::to_string(in.sheets) + " OF " + std::to_string(activePlayerCount(state_)) +
+                 " ACTIVE PLAYERS  VERIFIED: " + std::to_string(in.verified));
   }
 
   // The player's number in the player field, as when it was typed there.
@@ -295,16 +330,23 @@ class PicksScreen {
   }
 
   // The name and the sheet of a player, or an empty sheet and no name: what
-  // is on the screen always belongs to the number in the player field.
-  void showPlayer(std::optional<int> player) {
+  // is on the screen always belongs to the number in the player field. While
+  // verifying, the sheet shows only the fields keyed twice alike, so that the
+  // second keying reads the paper and not the screen.
+  void showPlayer(std::optional<int> player, const std::vector<bool>& agreed = {}) {
     auto& screen = program_.screen();
     setNormalColours(program_);
     screen.printAt(kTopRow, kNameColumn,
                    fitted(player ? scoring::poolPlayerName(state_, *player) : std::string{},
                           runtime::kColumns - kNameColumn + 1));
     const scoring::Sheet sheet = player ? scoring::readSheet(state_, *player) : scoring::Sheet{};
+    const bool blank = verifying_ && !isWeekClosed(state_, week_);
     setReverseColours(program_);
-    for (const SheetField& f : fields_) screen.printAt(f.row, f.column, fitted(fieldText(sheet, f), f.length));
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      const SheetField& f = fields_[i];
+      const bool shown = !blank || (i < agreed.size() && agreed[i]);
+      screen.printAt(f.row, f.column, fitted(shown ? fieldText(sheet, f) : std::string{}, f.length));
+    }
     setNormalColours(program_);
   }
 
@@ -318,7 +360,8 @@ class PicksScreen {
       showLine(program_, kWeekMessageRow, locked);
       return;
     }
-    showLine(program_, kWeekMessageRow, joined(problemsOf(player)));
+    // What is wrong with the sheet would tell the second keying what the first one typed.
+    showLine(program_, kWeekMessageRow, verifying_ ? std::string{} : joined(problemsOf(player)));
   }
 
   std::vector<std::string> problemsOf(int player) const {
@@ -330,6 +373,18 @@ class PicksScreen {
              sheetLeftLine(scoring::readSheet(state_, player), player, games_, scoring::readRules(state_).pointsColumn));
   }
 
+  // A sheet left while verifying: verified, or how far the second keying got.
+  void showVerifyLeft(int player, int agreed) {
+    std::string line = "SHEET OF #" + std::to_string(player) + " IS ";
+    if (scoring::sheetVerified(state_, player)) {
+      line += "VERIFIED";
+    } else {
+      line += "NOT VERIFIED: " + std::to_string(agreed) + " OF " + std::to_string(fields_.size()) +
+              " FIELDS KEYED TWICE";
+    }
+    showLine(program_, kWeekMessageRow, line);
+  }
+
   // The player number typed is no player's: no name, no sheet, and why.
   void refusePlayer(const std::string& typed) {
     errorTone(program_);
@@ -339,7 +394,7 @@ class PicksScreen {
                                           : "NO ACTIVE PLAYER " + std::to_string(runtime::wholeNumberFromText(typed)));
   }
 
-  // F9: every active player, those with a sheet this week marked; F8: only
+  // F9: every active player, those with a sheet this week marked; F7: only
   // those still without one. Either gives the player taken with Enter.
   std::optional<int> lookUp(EndKey key) {
     program_.screen().resetWindow();
@@ -381,12 +436,23 @@ class PicksScreen {
       if (answer.endKey == EndKey::Esc) return false;
       if (answer.endKey == EndKey::Up) return true;  // back to the week
       std::optional<int> player;
-      if (answer.endKey == EndKey::F8 || answer.endKey == EndKey::F9) {
+      if (answer.endKey == EndKey::F8) {
+        // A closed week's sheets cannot change, so there is nothing to settle by a second keying.
+        if (const std::string locked = scoring::weekLockedReason(state_, week_); !locked.empty()) {
+          errorTone(program_);
+          showLine(program_, kWeekMessageRow, locked);
+        } else {
+          switchMode();
+          showPlayer(typedPlayer(answer.text));
+          showLine(program_, kWeekMessageRow, "");
+        }
+        text = answer.text;
+        continue;
+      }
+      if (answer.endKey == EndKey::F7 || answer.endKey == EndKey::F9) {
         player = lookUp(*answer.endKey);
         if (!player) {
-          const auto typed = runtime::wholeNumberFromText(answer.text);
-          const bool active = typed >= 1 && typed <= kMaxPlayers && isActivePlayer(state_, static_cast<int>(typed));
-          showPlayer(active ? std::optional<int>(static_cast<int>(typed)) : std::nullopt);
+          showPlayer(typedPlayer(answer.text));
           text = answer.text;
           continue;
         }
@@ -404,6 +470,13 @@ class PicksScreen {
     }
   }
 
+  // The active player whose number the field holds, if any.
+  std::optional<int> typedPlayer(const std::string& text) const {
+    const auto typed = runtime::wholeNumberFromText(text);
+    if (typed < 1 || typed > kMaxPlayers || !isActivePlayer(state_, static_cast<int>(typed))) return std::nullopt;
+    return static_cast<int>(typed);
+  }
+
   // The player's sheet, and the sheets the lists lead to from it; gives the
   // player the field offers next.
   std::optional<int> workOnSheets(int player) {
@@ -413,27 +486,33 @@ class PicksScreen {
       // A closed week's sheets are only shown: the field keeps the player
       // whose sheet is on the screen.
       if (isWeekClosed(state_, week_)) return player;
-      const SheetEnd end = editSheet(player);
+      const SheetEnd end = verifying_ ? verifySheet(player) : editSheet(player);
       switch (end.how) {
         case SheetEnd::How::Done: {
-          showSheetLeft(player);
+          if (verifying_) showVerifyLeft(player, end.agreed);
+          else showSheetLeft(player);
           const std::optional<int> next = nextActivePlayer(state_, player);
           showPlayer(next);
           return next;
         }
         case SheetEnd::How::Back:
-          showSheetLeft(player);
+          if (verifying_) showVerifyLeft(player, end.agreed);
+          else showSheetLeft(player);
           return player;
         case SheetEnd::How::Other:
           player = end.player;
+          break;
+        case SheetEnd::How::Switch:
+          switchMode();
           break;
       }
     }
   }
 
   struct SheetEnd {
-    enum class How { Done, Back, Other } how;
+    enum class How { Done, Back, Other, Switch } how;
     int player = 0;  // with Other: the sheet to go on with
+    int agreed = 0;  // while verifying: the fields keyed twice alike
   };
 
   // The sheet's fields until F10 (done), ESC (back to the player field) or a
@@ -454,8 +533,8 @@ class PicksScreen {
                                                      .autoAccept = oneKey,
                                                      .keepHighlight = true,
                                                      .typingReplaces = true});
-      const bool list = answer.endKey == EndKey::F8 || answer.endKey == EndKey::F9;
-      const bool leaving = answer.endKey == EndKey::Esc || list;
+      const bool list = answer.endKey == EndKey::F7 || answer.endKey == EndKey::F9;
+      const bool leaving = answer.endKey == EndKey::Esc || answer.endKey == EndKey::F8 || list;
       scoring::Sheet sheet = before;
       const bool held = storeText(sheet, f, answer.text);
       if (!held && !leaving) {
@@ -466,6 +545,7 @@ class PicksScreen {
       showProblems(player);
       showCount();
       if (answer.endKey == EndKey::Esc) return {SheetEnd::How::Back};
+      if (answer.endKey == EndKey::F8) return {SheetEnd::How::Switch};
       if (list) {
         const std::optional<int> taken = lookUp(*answer.endKey);
         if (taken && *taken != player) return {SheetEnd::How::Other, *taken};
@@ -478,8 +558,82 @@ class PicksScreen {
     }
   }
 
+  // VERIFY: the sheet keyed a second time from the paper, its fields blank.
+  // A key that agrees with the sheet shows it; one that differs sounds the
+  // tone, names the stored value on row 24 and waits: the same key again was
+  // right and replaces it, the stored value keeps it. When every field has
+  // been keyed twice alike the sheet is marked verified and the next player
+  // is offered. UP goes back a field without comparing it.
+  SheetEnd verifySheet(int player) {
+    std::vector<bool> agreed(fields_.size(), false);
+    auto agreedCount = [&agreed] { return static_cast<int>(std::count(agreed.begin(), agreed.end(), true)); };
+    std::optional<std::string> differing;  // the keyed value waiting to be settled
+    std::size_t index = 0;
+    for (;;) {
+      const SheetField& f = fields_[index];
+      const scoring::Sheet stored = scoring::readSheet(state_, player);
+      const bool oneKey = f.kind == Kind::Pick || f.kind == Kind::GamesRight || f.kind == Kind::MondayTie;
+      const FieldAnswer answer = askField(program_, {.row = f.row,
+                                                     .column = f.column,
+                                                     .length = f.length,
+                                                     .fieldClass = classOf(f.kind),
+                                                     .text = agreed[index] ? fieldText(stored, f) : std::string{},
+                                                     .keys = keysOf(kVerifyKeys),
+                                                     .autoAccept = oneKey,
+                                                     .keepHighlight = true,
+                                                     .typingReplaces = true});
+      if (answer.endKey == EndKey::Esc) return {SheetEnd::How::Back, 0, agreedCount()};
+      if (answer.endKey == EndKey::F10) return {SheetEnd::How::Done, 0, agreedCount()};
+      if (answer.endKey == EndKey::F8) return {SheetEnd::How::Switch};
+      if (answer.endKey == EndKey::F7 || answer.endKey == EndKey::F9) {
+        const std::optional<int> taken = lookUp(*answer.endKey);
+        if (taken && *taken != player) return {SheetEnd::How::Other, *taken};
+        showPlayerNumber(player);
+        showPlayer(player, agreed);
+        showLine(program_, kWeekMessageRow, differing ? differsLine(fieldText(stored, f), *differing) : "");
+        continue;
+      }
+      if (answer.endKey == EndKey::Up) {
+        differing.reset();
+        showPlayer(player, agreed);
+        showLine(program_, kWeekMessageRow, "");
+        index = nextFieldIndex(index, fields_.size(), answer.endKey);
+        continue;
+      }
+      scoring::Sheet keyed = stored;
+      if (!storeText(keyed, f, answer.text)) {
+        errorTone(program_);
+        continue;
+      }
+      const std::string keyedText = fieldText(keyed, f);
+      const std::string storedText = fieldText(stored, f);
+      if (keyedText != storedText) {
+        if (differing != keyedText) {
+          errorTone(program_);
+          differing = keyedText;
+          showPlayer(player, agreed);
+          showLine(program_, kWeekMessageRow, differsLine(storedText, keyedText));
+          continue;
+        }
+        scoring::writeSheet(state_, player, keyed);
+      }
+      differing.reset();
+      agreed[index] = true;
+      showPlayer(player, agreed);
+      showLine(program_, kWeekMessageRow, "");
+      if (agreedCount() == static_cast<int>(fields_.size())) {
+        scoring::markSheetVerified(state_, player);
+        showCount();
+        return {SheetEnd::How::Done, 0, agreedCount()};
+      }
+      showCount();
+      index = nextFieldIndex(index, fields_.size(), answer.endKey);
+    }
+  }
+
   Program& program_;
   SharedState& state_;
+  bool verifying_ = false;
   int week_ = 0;
   int games_ = 0;
   std::vector<SheetField> fields_;

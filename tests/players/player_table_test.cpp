@@ -254,6 +254,8 @@ TEST_P(ClearPlayerRecord, FreesTheRecordAndClearsOnlyThePlayersPicksAndEntriesOf
     expected.pick(9, g, 2) = 0;
   }
   for (int e = 1; e <= c.entriesCleared; ++e) expected.playerEntry(9, e).clear();
+  // The sheet's verified mark goes whatever control value 5 says.
+  expected.pick(9, 0, pickItem::verified) = 0;
 
   clearPlayerRecord(state, 9);
 
@@ -278,7 +280,8 @@ TEST(PlayerTable, ClearingTheLastPlayerWithAHugeGameCountStaysInsideTheTables) {
   addPlayer(state, 99, "Last", "First");
   clearPlayerRecord(state, 99);
   EXPECT_EQ(state.pick(99, 18, 2), 0);
-  EXPECT_EQ(state.pick(99, 0, 1), 7);  // game 0 is never cleared
+  EXPECT_EQ(state.pick(99, 0, 0), 7);  // game 0's kept lastWeekPlayed is never cleared
+  EXPECT_EQ(state.pick(99, 0, 1), 0);  // its verified mark is
   EXPECT_EQ(state.pick(99, 18, 0), 7);  // entry 0 neither
   EXPECT_EQ(state.pick(98, 18, 2), 7);
 }

@@ -115,6 +115,24 @@ TEST(CloseAndReopen, GiveTheStateFileBackByteForByte) {
   }
 }
 
+// A second keying changes no input of the week's scoring: verifying after
+// the close still lets the week reopen, and the close keeps the marks.
+TEST(CloseAndReopen, TheVerifiedMarkIsNoInputOfTheClose) {
+  SharedState s = readyWeek();
+  markSheetVerified(s, 4);
+  const std::vector<std::uint8_t> before = encodeState(s);
+  SharedState closed = closeWeek(s, kWeek).value();
+  EXPECT_TRUE(sheetVerified(closed, 4));
+  markSheetVerified(closed, 8);
+  const auto reopened = reopenWeek(closed, kWeek);
+  ASSERT_TRUE(reopened.ok()) << reopened.reason();
+  EXPECT_TRUE(sheetVerified(*reopened, 8));
+  EXPECT_EQ(weekFingerprint(closed, kWeek), weekFingerprint(s, kWeek));
+  SharedState back = *reopened;
+  back.pick(8, 0, pickItem::verified) = 0;
+  EXPECT_EQ(encodeState(back), before);
+}
+
 TEST(CloseWeek, IsRefusedWithTheReason) {
   struct Case {
     const char* reason;

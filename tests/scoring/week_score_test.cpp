@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "scoring/closing.h"
 #include "scoring/held_week.h"
 #include "scoring/pool_builder.h"
 
@@ -222,6 +225,55 @@ TEST(HeldWeek, AWrittenSheetReadsBack) {
   EXPECT_EQ(s.playerEntry(4, sheetEntry::guess), "38");
   EXPECT_EQ(s.playerEntry(4, sheetEntry::mondayTieOption), "X");
   EXPECT_EQ(s.playerEntry(4, sheetEntry::gamesRightOption), "");
+}
+
+// A sheet keyed a second time is vouched for as it stood: whatever writes
+// the sheet otherwise takes the mark away, and only a change does.
+TEST(HeldWeek, AnyChangeToAVerifiedSheetTakesTheMarkAway) {
+  PoolBuilder pool;
+  pool.options(2, 2).control(cv::pointsColumn, -1).sheet(7, "1212", "40", "X", "", {1, 2, 3, 4});
+  struct Case {
+    const char* what;
+    std::function<void(Sheet&)> change;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"the same sheet", [](Sheet&) {}, true},
+      {"a pick", [](Sheet& s) { s.picks[2] = 1; }, false},
+      {"a pick taken away", [](Sheet& s) { s.picks[4] = 0; }, false},
+      {"points", [](Sheet& s) { s.points[3] = 1; }, false},
+      {"the guess", [](Sheet& s) { s.guess = 41; }, false},
+      {"an option", [](Sheet& s) { s.mondayTieOption = true; }, false},
+      {"a game past the week", [](Sheet& s) { s.picks[18] = 1; }, false},
+  };
+  for (const Case& c : cases) {
+    SharedState s = pool;
+    markSheetVerified(s, 7);
+    Sheet sheet = readSheet(s, 7);
+    c.change(sheet);
+    writeSheet(s, 7, sheet);
+    EXPECT_EQ(sheetVerified(s, 7), c.kept) << c.what;
+    EXPECT_EQ(readSheet(s, 7), sheet) << c.what;
+  }
+  SharedState s = pool;
+  markSheetVerified(s, 7);
+  EXPECT_FALSE(sheetVerified(clearHeldPicks(s).value(), 7));
+  EXPECT_FALSE(sheetVerified(newSeason(s).state, 7));
+}
+
+TEST(ScoreWeek, CountsTheSheetsNotVerified) {
+  PoolBuilder pool = fourPlayers();
+  SharedState s = pool;
+  EXPECT_EQ(scoreWeek(s, kWeek)->unverified, 4);
+  markSheetVerified(s, 7);
+  markSheetVerified(s, 12);
+  // A mark without a sheet counts for nothing.
+  markSheetVerified(s, 15);
+  EXPECT_EQ(scoreWeek(s, kWeek)->unverified, 2);
+  EXPECT_EQ(sheetsIn(s, kWeek).sheets, 4);
+  EXPECT_EQ(sheetsIn(s, kWeek).verified, 2);
+  // Unverified sheets are scored all the same.
+  EXPECT_EQ(scoreWeek(s, kWeek)->players.size(), scoreWeek(pool, kWeek)->players.size());
 }
 
 }  // namespace

@@ -248,10 +248,11 @@ TEST(Picks, ImportByNumberOrNameAndComeBackThroughTheExport) {
 
   const std::string exported = tools::exportPicks(s);
   EXPECT_EQ(exported,
-            "week,number,firstName,lastName,g1,g2,g3,g4,p1,p2,p3,p4,tieBreaker,gamesRightOption,mondayTieOption\n"
-            "1,1,Ann,Lee,Ravens,Bills,Lions,Eagles,,,,,44,X,\n"
-            "1,2,Bob,Moss,Ravens,Jets,Bears,Cowboys,,,,,50,,X\n"
-            "1,3,Cy,Ng,Chiefs,Jets,Lions,Cowboys,,,,,,X,X\n");
+            "week,number,firstName,lastName,g1,g2,g3,g4,p1,p2,p3,p4,tieBreaker,gamesRightOption,mondayTieOption,"
+            "verified\n"
+            "1,1,Ann,Lee,Ravens,Bills,Lions,Eagles,,,,,44,X,,0\n"
+            "1,2,Bob,Moss,Ravens,Jets,Bears,Cowboys,,,,,50,,X,0\n"
+            "1,3,Cy,Ng,Chiefs,Jets,Lions,Cowboys,,,,,,X,X,0\n");
 
   // Into the same week emptied: the same sheets again.
   SharedState again = scoring::clearHeldPicks(s).value();
@@ -274,9 +275,9 @@ TEST(Picks, PointsAndTheHeldWeekKeepOtherPlayersSheets) {
   EXPECT_EQ(scoring::readSheet(s, 2).picks[1], 1);
   EXPECT_EQ(scoring::readSheet(s, 2).points[2], 1) << "Bob's points: the file has no points column";
   EXPECT_EQ(tools::exportPicks(s),
-            "week,number,firstName,lastName,g1,g2,g3,p1,p2,p3,tieBreaker,gamesRightOption,mondayTieOption\n"
-            "2,1,Ann,Lee,Ravens,Jets,Lions,3,2,1,,,\n"
-            "2,2,Bob,Moss,Ravens,,,1,1,,,,\n");
+            "week,number,firstName,lastName,g1,g2,g3,p1,p2,p3,tieBreaker,gamesRightOption,mondayTieOption,verified\n"
+            "2,1,Ann,Lee,Ravens,Jets,Lions,3,2,1,,,,0\n"
+            "2,2,Bob,Moss,Ravens,,,1,1,,,,,0\n");
 }
 
 TEST(Picks, AFileOfSomeColumnsKeepsTheRestOfEachSheet) {
@@ -334,6 +335,38 @@ TEST(ImportResults, AColumnItDoesNotReadMayBeRepeated) {
   EXPECT_TRUE(resultsFrom(s, "week,away,home,away_score,home_score,note,note\n1,Ravens,Chiefs,3,10,,\n", problems,
                           std::nullopt, false))
       << joined(problems);
+}
+
+// Only a second keying verifies a sheet: the export says which are, the
+// import never marks one, and a sheet it changes loses its mark.
+TEST(Picks, TheVerifiedColumnGoesOutButNeverMarksASheet) {
+  SharedState s = scoringPool();
+  ImportProblems problems;
+  std::string refusal;
+  ASSERT_TRUE(picksFrom(s, "number,g1,tieBreaker\n1,A,40\n2,H,41\n3,A,42\n", refusal, problems, 1))
+      << refusal << joined(problems);
+  scoring::markSheetVerified(s, 1);
+  scoring::markSheetVerified(s, 2);
+  const std::string exported = tools::exportPicks(s);
+  EXPECT_NE(exported.find("\n1,1,Ann,Lee,Chiefs,,,,,,,,40,,,1\n"), std::string::npos) << exported;
+  EXPECT_NE(exported.find("\n1,3,Cy,Ng,Chiefs,,,,,,,,42,,,0\n"), std::string::npos) << exported;
+
+  // Ann's sheet the same, Bob's changed, Cy's said to be verified.
+  ASSERT_TRUE(picksFrom(s, "number,g1,tieBreaker,verified\n1,A,40,1\n2,H,45,1\n3,A,42,1\n", refusal, problems))
+      << refusal << joined(problems);
+  EXPECT_TRUE(scoring::sheetVerified(s, 1));
+  EXPECT_FALSE(scoring::sheetVerified(s, 2));
+  EXPECT_FALSE(scoring::sheetVerified(s, 3));
+
+  // The results warn of them, and the JSON counts them.
+  std::string why;
+  EXPECT_NE(tools::resultsText(s, 1, why).find("\nWarning: 2 of 3 sheets not verified (keyed once only)\n"),
+            std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(tools::resultsJson(s, 1, why))["unverified"], 2);
+  scoring::markSheetVerified(s, 2);
+  scoring::markSheetVerified(s, 3);
+  EXPECT_EQ(tools::resultsText(s, 1, why).find("Warning"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(tools::resultsJson(s, 1, why))["unverified"], 0);
 }
 
 // --- refusals --------------------------------------------------------------------
@@ -569,7 +602,7 @@ TEST_F(ScoringCommandLine, AWeekFromPicksToStandings) {
   auto json = poolstate({"results", file, "--json"});
   ASSERT_EQ(json.status, 0) << json.err;
   EXPECT_EQ(json.out,
-            "{\"week\":1,\"closed\":false,\"total\":45,\"tieBreakerGame\":4,\"pot\":30,\"games\":["
+            "{\"week\":1,\"closed\":false,\"total\":45,\"tieBreakerGame\":4,\"pot\":30,\"unverified\":3,\"games\":["
             "{\"game\":1,\"away\":\"Chiefs\",\"home\":\"Ravens\",\"result\":\"home\"},"
             "{\"game\":2,\"away\":\"Bills\",\"home\":\"Jets\",\"result\":\"tie\"},"
             "{\"game\":3,\"away\":\"Bears\",\"home\":\"Lions\",\"result\":\"home\"},"

@@ -2,6 +2,7 @@
 
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
+#include "state/state_codec.h"
 #include "week/picks_screen.h"
 #include "week_test_support.h"
 
@@ -56,7 +57,7 @@ TEST(PicksScreen, ASixteenGameSheetGoesInWithinTwentyFourKeys) {
   EXPECT_EQ(h.textAt(6, 41, 2), "10");
   EXPECT_EQ(h.textAt(10, 1, 2), " 4");
   EXPECT_EQ(h.attrAt(6, 6), h.reverseAttr());
-  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 1 OF 4 ACTIVE PLAYERS");
+  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 1 OF 4 ACTIVE PLAYERS  VERIFIED: 0");
   EXPECT_EQ(h.rowTrimmed(24), " SHEET OF #3 HAS 16 OF 16 PICKS");
   // F10 offered the next active player, with that player's name and sheet.
   EXPECT_EQ(h.textAt(3, 23, 2), "7 ");
@@ -176,7 +177,7 @@ TEST(PicksScreen, AWeekRefusedForTheHeldWeeksSheetsOffersToClearThem) {
   EXPECT_EQ(h.state.playerEntries, expected.playerEntries);
   EXPECT_EQ(h.state.control(cv::picksWeek), 6);
   EXPECT_FALSE(scoring::hasSheet(h.state, 3, 6));
-  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 0 OF 4 ACTIVE PLAYERS");
+  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 0 OF 4 ACTIVE PLAYERS  VERIFIED: 0");
   EXPECT_EQ(h.textAt(3, 23, 2), "3 ");
 }
 
@@ -342,7 +343,7 @@ TEST(PicksScreen, AfterACloseTheNextWeekIsOffered) {
 }
 
 // ---------------------------------------------------------------------------
-// The lists: F9 every player, F8 those without a sheet; Enter takes one.
+// The lists: F9 every player, F7 those without a sheet; Enter takes one.
 
 TEST(PicksScreen, F9MarksThePlayersWithASheetThisWeek) {
   testing::PoolBuilder pool = testing::weekPool(4);
@@ -368,12 +369,12 @@ TEST(PicksScreen, ANameFoundInTheListIsTakenWithEnter) {
   EXPECT_TRUE(h.terminal.tones.empty());
 }
 
-TEST(PicksScreen, F8ListsThePlayersStillWithoutASheet) {
+TEST(PicksScreen, F7ListsThePlayersStillWithoutASheet) {
   testing::PoolBuilder pool = testing::weekPool(4);
   pool.sheet(7, "1111", "40");
   Harness h(pool);
   // In player 3's sheet, after one pick: 3 and 7 have sheets now.
-  typeScript(h, "\r\r1{F8}");
+  typeScript(h, "\r\r1{F7}");
   EXPECT_TRUE(runUntilKeysEnd(h));
   EXPECT_EQ(h.textAt(1, 28, 25), " PLAYERS WITHOUT A SHEET ");
   EXPECT_EQ(h.rowTrimmed(2), "   WEEK 5: 2 OF 4 ACTIVE PLAYERS HAVE NO SHEET YET");
@@ -382,7 +383,7 @@ TEST(PicksScreen, F8ListsThePlayersStillWithoutASheet) {
   EXPECT_EQ(h.rowTrimmed(6), "");
   // Enter takes Fox, #12: the sheet opens at its first game.
   Harness taken(pool);
-  typeScript(taken, "\r\r1{F8}\r2{Esc}");
+  typeScript(taken, "\r\r1{F7}\r2{Esc}");
   EXPECT_TRUE(runUntilKeysEnd(taken));
   EXPECT_EQ(picksOf(taken.state, 12, 4), "2000");
   EXPECT_EQ(picksOf(taken.state, 3, 4), "1000");
@@ -392,19 +393,165 @@ TEST(PicksScreen, F8ListsThePlayersStillWithoutASheet) {
 
 TEST(PicksScreen, EscFromAListComesBackToTheSameField) {
   Harness h(testing::weekPool(4));
-  typeScript(h, "\r\r1{F8}{Esc}2{F9}{Esc}2");
+  typeScript(h, "\r\r1{F7}{Esc}2{F9}{Esc}2");
   EXPECT_TRUE(runUntilKeysEnd(h));
   EXPECT_EQ(picksOf(h.state, 3, 4), "1220");
   EXPECT_EQ(h.textAt(3, 23, 2), "3 ");
   EXPECT_EQ(h.textAt(3, 27, 10), "Ann M Lee ");
-  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 1 OF 4 ACTIVE PLAYERS");
+  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 1 OF 4 ACTIVE PLAYERS  VERIFIED: 0");
   // From the player field ESC leaves the list and the offered player stays.
   Harness field(testing::weekPool(4));
-  typeScript(field, "\r{F8}{Esc}");
+  typeScript(field, "\r{F7}{Esc}");
   EXPECT_TRUE(runUntilKeysEnd(field));
   EXPECT_EQ(field.textAt(3, 23, 2), "3 ");
   EXPECT_EQ(field.textAt(3, 27, 10), "Ann M Lee ");
   EXPECT_EQ(field.textAt(3, 9, 2), "5 ");
+}
+
+// ---------------------------------------------------------------------------
+// VERIFY: each sheet keyed a second time from the paper.
+
+bool verified(const SharedState& s, int player) { return s.pick(player, 0, pickItem::verified) == 1; }
+
+TEST(PicksVerify, ASheetKeyedTwiceAlikeIsMarkedVerified) {
+  // Picks, points, the guess and both options: every field is keyed again.
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.control(cv::pointsColumn, -1).options(2, 2).sheet(3, "1122", "40", "X", "", {4, 3, 2, 1});
+  const SharedState before = pool.state();
+  {
+    Harness h(pool);
+    typeScript(h, "\r{F8}\r");
+    EXPECT_TRUE(runUntilKeysEnd(h));
+    // The fields are blank: the second keying reads the paper.
+    EXPECT_EQ(h.textAt(1, 30, 21), " VERIFY PLAYER PICKS ");
+    EXPECT_EQ(h.textAt(6, 6, 4), "    ");
+    EXPECT_EQ(h.attrAt(6, 6), h.reverseAttr());
+    EXPECT_EQ(h.textAt(18, 30, 3), "   ");
+    EXPECT_NE(h.row(25).find("F8=End Verify"), std::string::npos);
+    EXPECT_NE(h.row(25).find("F7=No Sheet Yet"), std::string::npos);
+    EXPECT_EQ(h.rowTrimmed(24), "");
+  }
+  Harness h(pool);
+  typeScript(h, "\r{F8}\r");
+  typeScript(h, "14\r13\r22\r21\r40\rX\r");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_TRUE(verified(h.state, 3));
+  EXPECT_TRUE(h.terminal.tones.empty());
+  EXPECT_EQ(h.rowTrimmed(24), " SHEET OF #3 IS VERIFIED");
+  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 1 OF 4 ACTIVE PLAYERS  VERIFIED: 1");
+  // The sheet is as it was, and the next player is offered, still to verify.
+  SharedState expected = before;
+  expected.pick(3, 0, pickItem::verified) = 1;
+  EXPECT_EQ(h.state.playerPicks, expected.playerPicks);
+  EXPECT_EQ(h.state.playerEntries, expected.playerEntries);
+  EXPECT_EQ(h.textAt(3, 23, 2), "7 ");
+  EXPECT_EQ(h.textAt(1, 30, 21), " VERIFY PLAYER PICKS ");
+}
+
+TEST(PicksVerify, ADifferingKeyWaitsUntilTheStoredValueOrTheSameKeyAgainSettlesIt) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40");
+  {
+    // Game 1 keyed 2 over a stored 1: the tone, the stored value on row 24.
+    Harness h(pool);
+    typeScript(h, "\r{F8}\r2");
+    EXPECT_TRUE(runUntilKeysEnd(h));
+    EXPECT_EQ(h.terminal.tones.size(), 1u);
+    EXPECT_EQ(h.rowTrimmed(24), " STORED 1, KEYED 2: 2 AGAIN CHANGES IT, 1 KEEPS IT");
+    EXPECT_EQ(h.textAt(6, 6, 1), " ");
+  }
+  {
+    // A blank stored guess is named, and keyed with ENTER.
+    Harness h(testing::weekPool(4));
+    typeScript(h, "\r{F8}\r\r\r\r\r45\r");
+    EXPECT_TRUE(runUntilKeysEnd(h));
+    EXPECT_EQ(h.rowTrimmed(24), " STORED BLANK, KEYED 45: 45 AGAIN CHANGES IT, ENTER KEEPS IT");
+  }
+  Harness h(pool);
+  // Game 1: 2 then the stored 1 keeps it. Game 3: 1 twice replaces the 2.
+  // The guess: 45, then 44 (neither: the tone again, 44 waits), 44 again.
+  typeScript(h, "\r{F8}\r21");
+  typeScript(h, "1");
+  typeScript(h, "112");
+  typeScript(h, "45\r44\r44\r");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(picksOf(h.state, 3, 4), "1112");
+  EXPECT_EQ(h.state.playerEntry(3, sheetEntry::guess), "44");
+  EXPECT_EQ(h.terminal.tones.size(), 4u);
+  // Replaced fields were keyed twice alike too: the sheet is verified.
+  EXPECT_TRUE(verified(h.state, 3));
+  EXPECT_EQ(h.rowTrimmed(24), " SHEET OF #3 IS VERIFIED");
+}
+
+TEST(PicksVerify, ASheetLeftBeforeEveryFieldAgreedIsNotVerified) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40");
+  // F8 in the sheet or in the player field; ESC after two fields, F10 after
+  // three; F8 back to entering shows the sheet again.
+  for (const std::string keys : {"\r\r{F8}11{Esc}", "\r{F8}\r112{F10}"}) {
+    Harness h(pool);
+    typeScript(h, keys);
+    EXPECT_TRUE(runUntilKeysEnd(h));
+    EXPECT_FALSE(verified(h.state, 3)) << keys;
+    EXPECT_EQ(h.rowTrimmed(24), keys.ends_with("{Esc}") ? " SHEET OF #3 IS NOT VERIFIED: 2 OF 5 FIELDS KEYED TWICE"
+                                                        : " SHEET OF #3 IS NOT VERIFIED: 3 OF 5 FIELDS KEYED TWICE")
+        << keys;
+  }
+  Harness h(pool);
+  typeScript(h, "\r{F8}\r11{F8}");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.textAt(1, 30, 20), " ENTER PLAYER PICKS ");
+  EXPECT_EQ(h.textAt(6, 6, 1), "1");
+  EXPECT_EQ(h.textAt(8, 6, 1), "2");
+  EXPECT_FALSE(verified(h.state, 3));
+}
+
+TEST(PicksVerify, AChangeAfterVerificationTakesTheMarkAway) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40").sheet(7, "2211", "30");
+  Harness first(pool);
+  typeScript(first, "\r{F8}\r112240\r");
+  typeScript(first, "\r221130\r");
+  EXPECT_TRUE(runUntilKeysEnd(first));
+  ASSERT_TRUE(verified(first.state, 3));
+  ASSERT_TRUE(verified(first.state, 7));
+
+  // Game 2 of #3 typed again as it stands keeps the mark; game 1 of #7
+  // changed takes it away.
+  Harness h(first.state);
+  typeScript(h, "\r\r{Down}1{Esc}");
+  typeScript(h, "7\r1{Esc}");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_TRUE(verified(h.state, 3));
+  EXPECT_FALSE(verified(h.state, 7));
+  EXPECT_EQ(h.rowTrimmed(22), " SHEETS IN: 2 OF 4 ACTIVE PLAYERS  VERIFIED: 1");
+}
+
+TEST(PicksVerify, TheMarkSurvivesARestart) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40");
+  Harness h(pool);
+  typeScript(h, "\r{F8}\r112240\r{Esc}");
+  run(h);
+  // Saved and loaded as the state file carries it.
+  Harness again(decodeState(encodeState(h.state)));
+  typeScript(again, "\r");
+  EXPECT_TRUE(runUntilKeysEnd(again));
+  EXPECT_TRUE(verified(again.state, 3));
+  EXPECT_EQ(again.rowTrimmed(22), " SHEETS IN: 1 OF 4 ACTIVE PLAYERS  VERIFIED: 1");
+}
+
+TEST(PicksVerify, AClosedWeekIsNotVerified) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40").results("1111").total(40);
+  Harness h(scoring::closeWeek(pool.state(), 5).value());
+  h.state.control(cv::currentWeek) = 5;
+  typeScript(h, "\r{F8}");
+  EXPECT_TRUE(runUntilKeysEnd(h));
+  EXPECT_EQ(h.terminal.tones.size(), 1u);
+  EXPECT_EQ(h.rowTrimmed(24), " WEEK 5 IS CLOSED: REOPEN IT FIRST");
+  EXPECT_EQ(h.textAt(1, 30, 20), " ENTER PLAYER PICKS ");
+  EXPECT_EQ(h.textAt(6, 6, 1), "1");
 }
 
 }  // namespace

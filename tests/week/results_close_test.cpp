@@ -67,6 +67,29 @@ TEST(CloseScreen, ShowsWhatTheCloseBooksAndClosesOnY) {
   EXPECT_EQ(h.rowTrimmed(9), " 2ND     3   Ann M Lee                         2     40       6");
 }
 
+TEST(CloseScreen, WarnsOfSheetsNotVerifiedAndClosesAllTheSame) {
+  testing::PoolBuilder pool = testing::weekPool(4);
+  pool.sheet(3, "1122", "40").sheet(7, "1111", "45").results("1111").total(44);
+  SharedState oneVerified = pool.state();
+  scoring::markSheetVerified(oneVerified, 7);
+  {
+    Harness h(oneVerified);
+    EXPECT_THROW(closeOrReopenWeek(h.program), runtime::KeyScriptEnded);  // at "CLOSE WEEK 5 (Y/N)"
+    EXPECT_EQ(h.rowTrimmed(22), " WARNING: 1 OF 2 SHEETS NOT VERIFIED");
+    EXPECT_TRUE(h.terminal.tones.empty());
+  }
+  Harness h(oneVerified);
+  typeScript(h, "Y ");
+  run(h, closeOrReopenWeek);
+  EXPECT_EQ(h.state.control(cv::lastClosedWeek), 5);
+
+  SharedState allVerified = oneVerified;
+  scoring::markSheetVerified(allVerified, 3);
+  Harness verified(allVerified);
+  EXPECT_THROW(closeOrReopenWeek(verified.program), runtime::KeyScriptEnded);
+  EXPECT_EQ(verified.rowTrimmed(22), "");
+}
+
 TEST(CloseScreen, NIsNoAndARefusalSaysWhyOnRow25) {
   testing::PoolBuilder pool = testing::weekPool(4);
   pool.sheet(3, "1122", "40").results("11 1");

@@ -26,8 +26,10 @@ std::string pointsColumn(int game) { return "p" + std::to_string(game); }
 
 // The names of every column the import reads, lower case.
 std::set<std::string> knownColumns() {
+  // "verified" is the export's own column, read so that an exported file goes
+  // back in; a sheet is verified only by keying it twice, never by a file.
   std::set<std::string> names{"week", "number", "firstname", "lastname", "tiebreaker", "gamesrightoption",
-                              "mondaytieoption"};
+                              "mondaytieoption", "verified"};
   for (int g = 1; g <= kMaxGames; ++g) {
     names.insert(gameColumn(g));
     names.insert(pointsColumn(g));
@@ -273,7 +275,7 @@ std::string exportPicks(const SharedState& state) {
   std::vector<std::string> header{"week", "number", "firstName", "lastName"};
   for (int g = 1; g <= games; ++g) header.push_back(gameColumn(g));
   for (int g = 1; g <= games; ++g) header.push_back(pointsColumn(g));
-  for (const char* name : {"tieBreaker", "gamesRightOption", "mondayTieOption"}) header.push_back(name);
+  for (const char* name : {"tieBreaker", "gamesRightOption", "mondayTieOption", "verified"}) header.push_back(name);
   std::string out = csvLine(header);
   if (week == 0) return out;
   for (int p = 1; p <= kMaxPlayers; ++p) {
@@ -297,6 +299,7 @@ std::string exportPicks(const SharedState& state) {
     row.push_back(sheet.guess && *sheet.guess <= kMaxGuess ? std::to_string(*sheet.guess) : "");
     row.push_back(sheet.gamesRightOption ? "X" : "");
     row.push_back(sheet.mondayTieOption ? "X" : "");
+    row.push_back(scoring::sheetVerified(state, p) ? "1" : "0");
     out += csvLine(row);
   }
   return out;

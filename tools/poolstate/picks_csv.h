@@ -45,8 +45,9 @@ std::optional<PicksImported> importPicks(SharedState& state, const PicksImport& 
 
 // The held week's sheets with the columns the import reads: week, number,
 // firstName, lastName, g1..gN and p1..pN for the week's N games, tieBreaker,
-// gamesRightOption, mondayTieOption. A row for every active player with
-// anything on the sheet; picks as the team's name.
+// gamesRightOption, mondayTieOption, and verified (1 when the sheet was
+// keyed twice alike, else 0), which the import passes over. A row for every
+// active player with anything on the sheet; picks as the team's name.
 std::string exportPicks(const SharedState& state);
 
 }  // namespace poolsheets::tools

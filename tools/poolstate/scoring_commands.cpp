@@ -177,6 +177,9 @@ std::string resultsText(const SharedState& state, int week, std::string& refusal
   const std::int64_t fee = state.control(cv::weeklyFee);
   out += "Pot " + dollars(s.pot) + ": " + plural(static_cast<std::int64_t>(s.players.size()), "sheet", "sheets") +
          " at " + dollars(fee) + "\n";
+  if (s.unverified > 0)
+    out += "Warning: " + std::to_string(s.unverified) + " of " + std::to_string(s.players.size()) +
+           " sheets not verified (keyed once only)\n";
   out += optionLine("Games-right option", s.gamesRightPot, s, &scoring::PlayerWeek::gamesRightOption,
                     &scoring::PlayerWeek::gamesRightPrize);
   out += optionLine("Monday-night option", s.mondayTiePot, s, &scoring::PlayerWeek::mondayTieOption,
@@ -229,6 +232,7 @@ std::string resultsJson(const SharedState& state, int week, std::string& refusal
   out["total"] = s.total ? Json(*s.total) : Json(nullptr);
   out["tieBreakerGame"] = s.tieBreakerGame;
   out["pot"] = s.pot;
+  out["unverified"] = s.unverified;
   out["games"] = Json::array();
   for (const auto& g : s.games)
     out["games"].push_back({{"game", g.game},
