@@ -439,9 +439,10 @@ constexpr std::string_view kMasterFile = "MASTER.RPT";
 constexpr ReportText kMasterTitle{24, "M A S T E R   P I C K   S H E E T"};
 constexpr int kMasterNameColumn = 4;
 constexpr int kFirstGameColumn = 15;
-// Each line ends with the tie-breaker guess, a letter for each side option
-// entered and, once a result is in, the score and the place so far:
-//   " TB GM  RT PL" in columns 68 to 80; the games end before column 68.
+// A sheet's line ends with its tie-breaker guess, a letter for each side
+// option entered and, once a result is in, its score and place so far, in
+// columns 68 to 80 ("101 GM 171 12"), where eighteen games of three columns
+// still leave the name nine: the games end before column 68.
 constexpr int kGuessColumn = 68;
 constexpr int kGuessWidth = 3;
 constexpr int kOptionsColumn = 72;
@@ -583,7 +584,8 @@ class MasterPickSheet {
     out_.endLine();
     const auto row = [this](std::string_view label, const std::array<int, kPickGames>& counts) {
       out_.at(kMasterNameColumn, label);
-      for (int g = 1; g <= games_; ++g) out_.at(columnOf(g), rightAligned(counts[static_cast<std::size_t>(g)], cell_ - 1));
+      for (int g = 1; g <= games_; ++g)
+        out_.at(columnOf(g), rightAligned(counts[static_cast<std::size_t>(g)], cell_ - 1));
       out_.endLine();
     };
     row("AWAY", sheet_.pickedAway);
@@ -593,7 +595,8 @@ class MasterPickSheet {
 
   void printFooter() {
     std::vector<std::string> legend;
-    if (tieBreaker_ >= 1 && tieBreaker_ <= games_) legend.emplace_back("*: THE TIE-BREAKER GAME   TB: THE TIE-BREAKER POINTS");
+    if (tieBreaker_ >= 1 && tieBreaker_ <= games_)
+      legend.emplace_back("*: THE TIE-BREAKER GAME   TB: THE TIE-BREAKER POINTS");
     if (anyOption()) {
       std::string options;
       if (rules_.gamesRightOffered) options += "G: GAMES RIGHT OPTION   ";

@@ -112,7 +112,8 @@ TEST(WeekReports, MasterSheetFollowsTheResultsIn) {
     SharedState s = scoredPool(3);
     s.teamNames[2] = "\x90PINAL";
     for (int g = 1; g <= 4; ++g)
-      setGameResult(s, 5, g, g <= static_cast<int>(results.size()) ? results[static_cast<std::size_t>(g - 1)] : GameResult::NotIn);
+      setGameResult(s, 5, g,
+                    g <= static_cast<int>(results.size()) ? results[static_cast<std::size_t>(g - 1)] : GameResult::NotIn);
     setTieBreakerTotal(s, 5, std::nullopt);
     Harness h(s);
     testing::expectMatchesFixture(printed(h, printMasterPickSheet), fixture);
@@ -191,12 +192,17 @@ std::vector<std::string> linesOf(const std::string& out) {
 // passes column 80. Each sheet's score and place are the week's scoring's.
 TEST(WeekReports, MasterSheetOfEighteenGamesStaysOnThePage) {
   testing::PoolBuilder pool = testing::weekPool(18);
-  pool.control(cv::slotsPerWeek, 18).control(cv::pointsColumn, -1).control(cv::mondayNightTieBreaker, -1).options(2, 1).results("121212121212121212");
+  pool.control(cv::slotsPerWeek, 18)
+      .control(cv::pointsColumn, -1)
+      .control(cv::mondayNightTieBreaker, -1)
+      .options(2, 1)
+      .results("121212121212121212");
   std::vector<std::int16_t> points;
   for (std::int16_t v = 18; v >= 1; --v) points.push_back(v);
   for (int p = 88; p <= 99; ++p) {
+    // Player 88 picks every winner, each next player one loser more.
     std::string picks = "121212121212121212";
-    for (int g = 0; g < p - 88; ++g) picks[static_cast<std::size_t>(g)] = picks[static_cast<std::size_t>(g)] == '1' ? '2' : '1';
+    for (std::size_t g = 0; g < static_cast<std::size_t>(p - 88); ++g) picks[g] = picks[g] == '1' ? '2' : '1';
     pool.player(p, "Al", "", "Castellanos-Worthington").sheet(p, picks, std::to_string(100 + p % 3), "X", "X", points);
   }
   SharedState s = withPrinterType(pool.state(), 3);
