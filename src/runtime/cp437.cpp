@@ -45,6 +45,11 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
+// The lower-case letters whose capital the code page holds too.
+constexpr std::pair<unsigned char, unsigned char> kCapitals[] = {
+    {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F}, {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+};
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -140,12 +145,16 @@ std::string utf8Of(char32_t c) {
 
 unsigned char cp437UpperCase(unsigned char byte) {
   if (byte >= 'a' && byte <= 'z') return static_cast<unsigned char>(byte - 'a' + 'A');
-  // The lower-case letters whose capital the code page holds too.
-  static constexpr std::pair<unsigned char, unsigned char> kCapitals[] = {
-      {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F}, {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
-  };
   for (const auto& [lower, upper] : kCapitals) {
     if (byte == lower) return upper;
+  }
+  return byte;
+}
+
+unsigned char cp437LowerCase(unsigned char byte) {
+  if (byte >= 'A' && byte <= 'Z') return static_cast<unsigned char>(byte - 'A' + 'a');
+  for (const auto& [lower, upper] : kCapitals) {
+    if (byte == upper) return lower;
   }
   return byte;
 }

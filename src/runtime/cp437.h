@@ -30,6 +30,9 @@ constexpr bool isCp437TextByte(unsigned char byte) { return byte >= 0x20 && byte
 // The capital of a code page 437 letter, the accented ones that have a
 // capital in the code page included (é → É, ñ → Ñ); any other byte unchanged.
 unsigned char cp437UpperCase(unsigned char byte);
+// The small letter of a code page 437 capital (É → é, Ñ → ñ); any other
+// byte unchanged.
+unsigned char cp437LowerCase(unsigned char byte);
 
 // The next character of UTF-8 text at `pos`, which moves past it; none for a
 // malformed or overlong sequence, a surrogate or a value past U+10FFFF

@@ -8,9 +8,11 @@
 #include "console/screen_helpers.h"
 #include "players/player_table.h"
 #include "reports/paged_report.h"
+#include "runtime/cp437.h"
 #include "runtime/text.h"
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
+#include "scoring/master_sheet.h"
 #include "scoring/messages.h"
 #include "scoring/scenarios.h"
 #include "scoring/week_score.h"
@@ -437,44 +439,57 @@ constexpr std::string_view kMasterFile = "MASTER.RPT";
 constexpr ReportText kMasterTitle{24, "M A S T E R   P I C K   S H E E T"};
 constexpr int kMasterNameColumn = 4;
 constexpr int kFirstGameColumn = 15;
-constexpr int kGuessColumn = 76;
+// A sheet's line ends with its tie-breaker guess, a letter for each side
+// option entered and, once a result is in, its score and place so far, in
+// columns 68 to 80 ("101 GM 171 12"), where eighteen games of three columns
+// still leave the name nine: the games end before column 68.
+constexpr int kGuessColumn = 68;
+constexpr int kGuessWidth = 3;
+constexpr int kOptionsColumn = 72;
+constexpr int kScoreColumn = 75;
+constexpr int kScoreWidth = 3;
+constexpr int kPlaceColumn = 79;
+constexpr int kPlaceWidth = 2;
 // Four columns a game (an abbreviation of three and a blank) while they fit
 // beside a name of at least seven letters; else three, for two letters.
 constexpr int kWideCell = 4;
 constexpr int kNarrowCell = 3;
 constexpr int kShortestName = 7;
 
+// A pick that lost, and a team that lost, print in small letters; accented
+// capitals through the code page's own pairs.
+std::string smallLetters(std::string text) {
+  for (char& c : text) c = static_cast<char>(runtime::cp437LowerCase(static_cast<unsigned char>(c)));
+  return text;
+}
+
 class MasterPickSheet {
  public:
-  MasterPickSheet(Program& program, int week)
+  MasterPickSheet(Program& program, const scoring::MasterSheet& sheet)
       : state_(program.state),
-        week_(week),
-        games_(gamesInWeek(state_, week)),
+        sheet_(sheet),
+        rules_(scoring::readRules(state_)),
+        games_(static_cast<int>(sheet.score.games.size())),
         cell_(games_ * kWideCell <= kGuessColumn - (kMasterNameColumn + kShortestName + 1) ? kWideCell : kNarrowCell),
         firstGame_(std::min(kFirstGameColumn, kGuessColumn - games_ * cell_)),
-        tieBreaker_(scoring::tieBreakerGame(state_, week)),
-        teams_(weekTeamAbbreviations(state_, week, static_cast<std::size_t>(cell_ - 1))),
+        tieBreaker_(sheet.score.tieBreakerGame),
+        teams_(weekTeamAbbreviations(state_, sheet.score.week, static_cast<std::size_t>(cell_ - 1))),
         report_(program, kMasterFile, "Master Pick Sheet"),
         out_(report_.out()) {}
 
   ReportOutcome print() {
     report_.open();
-    report_.startPages({kMasterTitle, {}, {}, week_});
+    report_.startPages({kMasterTitle, {}, {}, sheet_.score.week});
     report_.setPageTop([this](ReportOutput& out) { gameColumns(out); });
     report_.printPageTop();
-    std::vector<int> sheets;
-    for (int p = 1; p <= kMaxPlayers; ++p)
-      if (scoring::hasSheet(state_, p, week_)) sheets.push_back(p);
-    const bool whole = report_.printBlocks(sheets, 1, [this](int p) { printSheet(p); });
+    // An unverified sheet's second line stays on its page.
+    bool whole = report_.printBlocks(sheet_.sheets, 0, [this](const scoring::MasterLine& line) {
+      report_.keepTogether(line.verified ? 1 : 2);
+      printSheet(line);
+    });
+    if (whole && sheet_.resultsIn) whole = printPickCounts();
     report_.setPageTop({});
-    if (whole) {
-      report_.keepTogether(2);
-      report_.countLine(sheets.size());
-      if (tieBreaker_ >= 1 && tieBreaker_ <= games_) {
-        out_.at(7, "*: THE TIE-BREAKER GAME   TB: THE TIE-BREAKER POINTS");
-        out_.endLine();
-      }
-    }
+    if (whole) printFooter();
     report_.close(true);
     return out_.outcome();
   }
@@ -482,40 +497,126 @@ class MasterPickSheet {
  private:
   int columnOf(int game) const { return firstGame_ + (game - 1) * cell_; }
   const GameAbbreviations& teamsOf(int game) const { return teams_[static_cast<std::size_t>(game - 1)]; }
+  GameResult resultOf(int game) const { return sheet_.score.games[static_cast<std::size_t>(game - 1)].result; }
+  bool anyOption() const { return rules_.gamesRightOffered || rules_.mondayTieOffered; }
+
+  // The team picked, in small letters once it has lost.
+  std::string pickText(int game, std::int16_t pick) const {
+    const std::string& team = pick == scoring::kPickAway ? teamsOf(game).away : teamsOf(game).home;
+    return scoring::countGame(resultOf(game), pick) == scoring::GameCount::Wrong ? smallLetters(team) : team;
+  }
 
   // Game numbers over the columns, the tie-breaker game's with a "*", the
-  // away teams and the home teams under them.
+  // away teams and the home teams under them, each as a pick of it would
+  // print: the results so far read off the top of every page.
   void gameColumns(ReportOutput& out) const {
     out.at(1, " #");
     out.at(kMasterNameColumn, "GAME");
     for (int g = 1; g <= games_; ++g) out.at(columnOf(g), rightAligned(g, cell_ - 1) + (g == tieBreaker_ ? "*" : ""));
-    out.at(kGuessColumn, "  TB");
+    out.at(kGuessColumn, " TB");
+    if (anyOption()) out.at(kOptionsColumn, "OP");
+    if (sheet_.resultsIn) {
+      out.at(kScoreColumn, rules_.pointsColumn ? "PTS" : " RT");
+      out.at(kPlaceColumn, "PL");
+    }
     out.endLine();
     out.at(kMasterNameColumn, "AWAY");
-    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), teamsOf(g).away);
+    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), pickText(g, scoring::kPickAway));
     out.endLine();
     out.at(kMasterNameColumn, "HOME");
-    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), teamsOf(g).home);
+    for (int g = 1; g <= games_; ++g) out.at(columnOf(g), pickText(g, scoring::kPickHome));
     out.endLine();
     out.endLine();
   }
 
-  void printSheet(int player) {
-    const scoring::Sheet sheet = scoring::readSheet(state_, player);
+  // The letters of the side options entered, each in its own column.
+  std::string optionsText(const PlayerWeek& p) const {
+    std::string text = "  ";
+    if (p.gamesRightOption != OptionStatus::Out) text[0] = 'G';
+    if (p.mondayTieOption != OptionStatus::Out) text[1] = rules_.mondayNight ? 'M' : 'T';
+    return text;
+  }
+
+  // From the guess's column on, written as one piece: a guess longer than its
+  // column moves the rest along the line rather than breaking it.
+  std::string lineEnd(const scoring::MasterLine& line) const {
+    std::string text;
+    const auto put = [&text](int column, const std::string& item) {
+      const auto offset = static_cast<std::size_t>(column - kGuessColumn);
+      if (text.size() < offset) {
+        text.resize(offset, ' ');
+      } else if (!text.empty()) {
+        text += ' ';
+      }
+      text += item;
+    };
+    const PlayerWeek& p = line.week;
+    put(kGuessColumn, p.guess ? rightAligned(*p.guess, kGuessWidth) : std::string());
+    put(kOptionsColumn, optionsText(p));
+    if (sheet_.resultsIn) {
+      put(kScoreColumn, rightAligned(p.score, kScoreWidth));
+      put(kPlaceColumn, rightAligned(p.place, kPlaceWidth));
+    }
+    return runtime::trimRight(text);
+  }
+
+  void printSheet(const scoring::MasterLine& line) {
+    const int player = line.week.number;
     out_.at(1, rightAligned(player, 2));
     out_.at(kMasterNameColumn, fitted(runtime::trimRight(playerText(state_, player, field::lastName)),
                                       firstGame_ - 1 - kMasterNameColumn));
     for (int g = 1; g <= games_; ++g) {
-      const std::int16_t pick = sheet.picks[static_cast<std::size_t>(g)];
-      if (pick == scoring::kPickAway) out_.at(columnOf(g), teamsOf(g).away);
-      if (pick == scoring::kPickHome) out_.at(columnOf(g), teamsOf(g).home);
+      const std::int16_t pick = line.picks[static_cast<std::size_t>(g)];
+      if (scoring::isPick(pick)) out_.at(columnOf(g), pickText(g, pick));
     }
-    if (sheet.guess) out_.at(kGuessColumn, rightAligned(*sheet.guess, 4));
+    if (const std::string end = lineEnd(line); !end.empty()) out_.at(kGuessColumn, end);
     out_.endLine();
+    if (!line.verified) {
+      out_.at(kMasterNameColumn, "UNVERIFIED");
+      out_.endLine();
+    }
+  }
+
+  // Under the sheets, how many picked the away team and the home team of
+  // each game.
+  bool printPickCounts() {
+    report_.keepTogether(3);
+    out_.endLine();
+    const auto row = [this](std::string_view label, const std::array<int, kPickGames>& counts) {
+      out_.at(kMasterNameColumn, label);
+      for (int g = 1; g <= games_; ++g)
+        out_.at(columnOf(g), rightAligned(counts[static_cast<std::size_t>(g)], cell_ - 1));
+      out_.endLine();
+    };
+    row("AWAY", sheet_.pickedAway);
+    row("HOME", sheet_.pickedHome);
+    return !out_.cancelRequested();
+  }
+
+  void printFooter() {
+    std::vector<std::string> legend;
+    if (tieBreaker_ >= 1 && tieBreaker_ <= games_)
+      legend.emplace_back("*: THE TIE-BREAKER GAME   TB: THE TIE-BREAKER POINTS");
+    if (anyOption()) {
+      std::string options;
+      if (rules_.gamesRightOffered) options += "G: GAMES RIGHT OPTION   ";
+      if (rules_.mondayTieOffered) options += rules_.mondayNight ? "M: MONDAY NIGHT OPTION" : "T: TIE BREAKER OPTION";
+      legend.push_back(runtime::trimRight(options));
+    }
+    if (sheet_.resultsIn)
+      legend.push_back(std::string(rules_.pointsColumn ? "PTS: POINTS" : "RT: GAMES RIGHT") +
+                       "   PL: PLACE   LOWER CASE: A PICK THAT LOST");
+    report_.keepTogether(1 + static_cast<int>(legend.size()));
+    report_.countLine(sheet_.sheets.size());
+    for (const std::string& line : legend) {
+      out_.at(7, line);
+      out_.endLine();
+    }
   }
 
   const SharedState& state_;
-  int week_;
+  const scoring::MasterSheet& sheet_;
+  scoring::WeekRules rules_;
   int games_;
   int cell_;
   int firstGame_;
@@ -543,13 +644,14 @@ std::optional<ReportOutcome> printSeasonStandings(Program& program) {
 }
 
 std::optional<ReportOutcome> printMasterPickSheet(Program& program) {
-  const int week = scoring::heldWeek(program.state);
-  if (const std::string why = scoring::heldWeekProblem(program.state, week); !why.empty()) {
-    tellOnStatusLine(program, why);
+  const scoring::Refusable<scoring::MasterSheet> sheet =
+      scoring::masterSheet(program.state, scoring::heldWeek(program.state));
+  if (!sheet) {
+    tellOnStatusLine(program, sheet.reason());
     return std::nullopt;
   }
   StatusLineKept kept(program);
-  return MasterPickSheet(program, week).print();
+  return MasterPickSheet(program, *sheet).print();
 }
 
 }  // namespace poolsheets

@@ -197,6 +197,34 @@ TEST(Cp437, TextToUtf8) {
   EXPECT_EQ(cp437ToUtf8(std::string_view("a\0b", 3)), "a b");
 }
 
+// The case table pairs the code page's letters both ways, the accented ones
+// included; a letter with no partner in the code page (ß, ÿ) and every other
+// byte stay as they are.
+TEST(Cp437Text, CaseTableGoesBothWays) {
+  const std::pair<unsigned char, unsigned char> pairs[] = {
+      {'a', 'A'}, {'z', 'Z'}, {0x82, 0x90} /* é É */, {0x87, 0x80} /* ç Ç */, {0xA4, 0xA5} /* ñ Ñ */,
+      {0x81, 0x9A} /* ü Ü */,
+  };
+  for (const auto& [small, capital] : pairs) {
+    EXPECT_EQ(cp437UpperCase(small), capital) << int(small);
+    EXPECT_EQ(cp437LowerCase(capital), small) << int(capital);
+  }
+  for (const int code : {int{'1'}, int{' '}, int{'@'}, int{'['}, 0xE1 /* ß */, 0x98 /* ÿ */, 0xC9}) {
+    const auto same = static_cast<unsigned char>(code);
+    EXPECT_EQ(cp437UpperCase(same), same) << int(same);
+    EXPECT_EQ(cp437LowerCase(same), same) << int(same);
+  }
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<unsigned char>(code);
+    if (cp437LowerCase(byte) != byte) {
+      EXPECT_EQ(cp437UpperCase(cp437LowerCase(byte)), byte) << code;
+    }
+    if (cp437UpperCase(byte) != byte) {
+      EXPECT_EQ(cp437LowerCase(cp437UpperCase(byte)), byte) << code;
+    }
+  }
+}
+
 TEST(Cp437Text, EveryPrintableGlyphRoundTripsAndControlGlyphsHaveNoByte) {
   for (int code = 0; code < 256; ++code) {
     const auto byte = cp437TextByte(cp437Glyph(static_cast<unsigned char>(code)));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
+
 #include "players/player_table.h"
 #include "runtime/text.h"
 #include "reports/report_test_support.h"
@@ -13,6 +16,9 @@ namespace {
 
 using testing::Harness;
 using WeekReport = std::optional<ReportOutcome> (*)(Program&);
+
+// The verified mark as a second keying leaves it.
+void markVerified(SharedState& s, int player) { s.pick(player, 0, pickItem::choice) = 1; }
 
 // Week 5 of four games with results and a total, three sheets, both side
 // options; week 4 closed before it, so the standings have a season.
@@ -43,6 +49,9 @@ SharedState scoredPool(int printerType) {
       .record(8, field::ytdWrong, 18)
       .record(8, field::ytdTotalPoints, 30);
   SharedState s = pool.state();
+  // Two sheets verified by a second keying; the master sheet marks the third.
+  markVerified(s, 3);
+  markVerified(s, 7);
   // Teams the master sheet can tell apart by their first letters.
   const char* teams[] = {"", "DALLAS", "PHILADELPHIA", "BUFFALO", "MIAMI", "DENVER", "KANSAS CITY", "CHICAGO", "DETROIT"};
   for (int t = 1; t <= 8; ++t) s.teamNames[static_cast<std::size_t>(t)] = teams[t];
@@ -84,6 +93,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{"MasterOther", printMasterPickSheet, 3, "master_other.txt"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// The master sheet through the week, on the sample pool. Before a result is
+// in: the sheets with their guesses and options, the one not verified
+// marked. Part way (game 1 won by the away team, game 2 tied, nothing else
+// in): the picks that lost and the teams that lost in small letters, the
+// accented capital of a code page 437 name too; each sheet's score and place
+// so far at the end of its line; how many picked each side under the grid.
+// All in is the sample pool itself, above.
+TEST(WeekReports, MasterSheetFollowsTheResultsIn) {
+  struct Case {
+    std::vector<GameResult> results;
+    const char* fixture;
+  };
+  for (const auto& [results, fixture] :
+       {Case{{}, "master_before_results.txt"},
+        Case{{GameResult::AwayWon, GameResult::Tie}, "master_part_way.txt"}}) {
+    SCOPED_TRACE(fixture);
+    SharedState s = scoredPool(3);
+    s.teamNames[2] = "\x90PINAL";
+    for (int g = 1; g <= 4; ++g)
+      setGameResult(s, 5, g,
+                    g <= static_cast<int>(results.size()) ? results[static_cast<std::size_t>(g - 1)] : GameResult::NotIn);
+    setTieBreakerTotal(s, 5, std::nullopt);
+    Harness h(s);
+    testing::expectMatchesFixture(printed(h, printMasterPickSheet), fixture);
+  }
+}
+
 // Sixty players with a season: the standings run over two pages, each with
 // its heading, and the second page begins with the form feed.
 TEST(WeekReports, StandingsBreakPagesWithTheHeadingAgain) {
@@ -124,8 +160,8 @@ TEST(WeekReports, OptionWinnersWrapUnderTheirLine) {
   testing::expectMatchesFixture(printed(h, printWeekResults), "results_many_winners.txt");
 }
 
-// A sixteen-game week shows every team by an abbreviation of its own, New
-// England and New Orleans, the two New York teams, on a narrower name.
+// A sixteen-game week shows every team by an abbreviation of its own in two
+// letters, New England and New Orleans, the two New York teams among them.
 TEST(WeekReports, MasterSheetOfSixteenGamesTellsEveryTeamApart) {
   testing::PoolBuilder pool = testing::weekPool(16);
   pool.sheet(3, "1212121212121212", "41").sheet(12, "2222111122221111", "38").sheet(7, "1111111111111111");
@@ -141,28 +177,72 @@ TEST(WeekReports, MasterSheetOfSixteenGamesTellsEveryTeamApart) {
   testing::expectMatchesFixture(printed(h, printMasterPickSheet), "master_sixteen_games.txt");
 }
 
-// Eighteen games leave two letters a team: still one abbreviation each, and
-// no line past column 80.
+// The printed lines of a report, without their line ends.
+std::vector<std::string> linesOf(const std::string& out) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(out.substr(start, end - start));
+  return lines;
+}
+
+// The widest sheet line: eighteen games leave two letters a team, still one
+// abbreviation each; with a points column, both options, a guess of three
+// digits, two-digit players and places and the UNVERIFIED line, no line
+// passes column 80. Each sheet's score and place are the week's scoring's.
 TEST(WeekReports, MasterSheetOfEighteenGamesStaysOnThePage) {
   testing::PoolBuilder pool = testing::weekPool(18);
-  pool.control(cv::slotsPerWeek, 18).sheet(3, "121212121212121212", "41");
+  pool.control(cv::slotsPerWeek, 18)
+      .control(cv::pointsColumn, -1)
+      .control(cv::mondayNightTieBreaker, -1)
+      .options(2, 1)
+      .results("121212121212121212");
+  std::vector<std::int16_t> points;
+  for (std::int16_t v = 18; v >= 1; --v) points.push_back(v);
+  for (int p = 88; p <= 99; ++p) {
+    // Player 88 picks every winner, each next player one loser more.
+    std::string picks = "121212121212121212";
+    for (std::size_t g = 0; g < static_cast<std::size_t>(p - 88); ++g) picks[g] = picks[g] == '1' ? '2' : '1';
+    pool.player(p, "Al", "", "Castellanos-Worthington").sheet(p, picks, std::to_string(100 + p % 3), "X", "X", points);
+  }
   SharedState s = withPrinterType(pool.state(), 3);
   for (int t = 1; t <= 36; ++t) s.teamNames[static_cast<std::size_t>(t)] = "NEW TEAM " + std::to_string(t);
   Harness h(s);
-  const std::string out = printed(h, printMasterPickSheet);
-  std::vector<std::string> teams;
-  std::size_t start = 0;
-  for (std::size_t end; (end = out.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    const std::string line = out.substr(start, end - start);
+  const std::vector<std::string> lines = linesOf(printed(h, printMasterPickSheet));
+  // The AWAY and HOME rows: the teams over the grid, how many picked them under it.
+  std::vector<std::vector<std::string>> gameRows;
+  std::map<int, std::string> sheetLines;
+  int unverified = 0;
+  for (const std::string& line : lines) {
     EXPECT_LE(line.size(), 80u) << line;
     if (line.starts_with("   AWAY") || line.starts_with("   HOME")) {
-      for (std::size_t c = 14; c < line.size(); c += 3) teams.push_back(runtime::trim(line.substr(c, 3)));
+      gameRows.emplace_back();
+      for (std::size_t c = 13; c < 67; c += 3) gameRows.back().push_back(runtime::trim(line.substr(c, 2)));
     }
+    if (line.size() > 2 && line[2] == ' ' && std::isdigit(static_cast<unsigned char>(line[1])))
+      sheetLines[std::stoi(line.substr(0, 2))] = line;
+    if (line == "   UNVERIFIED") ++unverified;
   }
-  ASSERT_EQ(teams.size(), 36u) << out;
+  EXPECT_EQ(unverified, 12);
+  ASSERT_EQ(gameRows.size(), 4u);
+  std::vector<std::string> teams = gameRows[0];
+  teams.insert(teams.end(), gameRows[1].begin(), gameRows[1].end());
+  for (std::string& team : teams) {
+    for (char& c : team) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   for (std::size_t i = 0; i < teams.size(); ++i) {
     EXPECT_EQ(teams[i].size(), 2u) << teams[i];
     for (std::size_t j = i + 1; j < teams.size(); ++j) EXPECT_NE(teams[i], teams[j]);
+  }
+  for (std::size_t g = 0; g < 18; ++g) EXPECT_EQ(std::stoi(gameRows[2][g]) + std::stoi(gameRows[3][g]), 12) << g + 1;
+  const scoring::WeekScore score = scoring::scoreWeek(h.state, 5).value();
+  ASSERT_EQ(score.players.size(), 12u);
+  for (const scoring::PlayerWeek& p : score.players) {
+    const std::string& line = sheetLines[p.number];
+    ASSERT_EQ(line.size(), 80u) << p.number;
+    EXPECT_EQ(line.substr(67, 6), std::to_string(100 + p.number % 3) + " GM") << line;
+    EXPECT_EQ(runtime::trim(line.substr(74, 3)), std::to_string(p.score)) << line;
+    EXPECT_EQ(runtime::trim(line.substr(78, 2)), std::to_string(p.place)) << line;
   }
 }
 
