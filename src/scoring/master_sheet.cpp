@@ -6,18 +6,6 @@
 
 namespace poolsheets::scoring {
 
-namespace {
-
-// PlayerPicks(p, 0, 1): game 0 has no pick, its item 1 holds the mark.
-constexpr int kVerifiedGame = 0;
-constexpr std::int16_t kVerified = 1;
-
-}  // namespace
-
-bool sheetVerified(const SharedState& state, int player) {
-  return state.pick(player, kVerifiedGame, pickItem::choice) == kVerified;
-}
-
 Refusable<MasterSheet> masterSheet(const SharedState& state, int week) {
   Refusable<WeekScore> scored = scoreWeek(state, week);
   if (!scored) return Refusal{scored.reason()};

@@ -14,10 +14,6 @@
 
 namespace poolsheets::scoring {
 
-// Whether the player's held sheet was verified by a second keying; any change
-// to the sheet takes the mark away.
-bool sheetVerified(const SharedState& state, int player);
-
 struct MasterLine {
   PlayerWeek week;                               // score, place, guess and options as scored
   std::array<std::int16_t, kPickGames> picks{};  // by game 1..18

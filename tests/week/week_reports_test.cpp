@@ -18,7 +18,7 @@ using testing::Harness;
 using WeekReport = std::optional<ReportOutcome> (*)(Program&);
 
 // The verified mark as a second keying leaves it.
-void markVerified(SharedState& s, int player) { s.pick(player, 0, pickItem::choice) = 1; }
+void markVerified(SharedState& s, int player) { scoring::markSheetVerified(s, player); }
 
 // Week 5 of four games with results and a total, three sheets, both side
 // options; week 4 closed before it, so the standings have a season.
