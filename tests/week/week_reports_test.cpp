@@ -7,6 +7,7 @@
 #include "runtime/text.h"
 #include "reports/report_test_support.h"
 #include "scoring/closing.h"
+#include "scoring/held_week.h"
 #include "scoring/week_score.h"
 #include "week/week_reports.h"
 #include "week_test_support.h"
