@@ -123,6 +123,8 @@ TEST(ZovMenu, ACloseThatWouldOverfillTheSeasonPotIsRefusedAndNothingIsSaved) {
   EXPECT_EQ(runZovMenu(again.program), 0);
   EXPECT_TRUE(poolData(again.state) == before);
   EXPECT_EQ(again.statesWritten, 0);
+}
+
 // Keys typed for the menu wait for the menu; the report's look for ESC
 // between its lines finds only the keys put there for it.
 class ReportTerminal : public runtime::VirtualTerminal {
