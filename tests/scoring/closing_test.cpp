@@ -127,7 +127,7 @@ TEST(CloseAndReopen, TheVerifiedMarkIsNoInputOfTheClose) {
   const auto reopened = reopenWeek(closed, kWeek);
   ASSERT_TRUE(reopened.ok()) << reopened.reason();
   EXPECT_TRUE(sheetVerified(*reopened, 8));
-  EXPECT_EQ(weekFingerprint(closed, kWeek), weekFingerprint(s, kWeek));
+  EXPECT_EQ(weekInputsFingerprint(closed, kWeek), weekInputsFingerprint(s, kWeek));
   SharedState back = *reopened;
   back.pick(8, 0, pickItem::verified) = 0;
   EXPECT_EQ(encodeState(back), before);
