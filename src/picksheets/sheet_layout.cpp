@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "picksheets/schedule.h"
-#include "players/player_table.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 
 namespace poolsheets {
 

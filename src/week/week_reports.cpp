@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "console/screen_helpers.h"
-#include "players/player_table.h"
 #include "reports/paged_report.h"
 #include "runtime/text.h"
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
 #include "scoring/messages.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 #include "week/week_screen.h"
 

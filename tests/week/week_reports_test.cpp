@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "runtime/text.h"
 #include "reports/report_test_support.h"
 #include "scoring/closing.h"
