@@ -18,7 +18,7 @@
 
 #include "picksheets/pick_sheet_run.h"
 #include "state/printer_setup.h"
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "runtime/clock.h"
 #include "runtime/console.h"
 #include "runtime/errors.h"

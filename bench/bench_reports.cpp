@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "state/printer_setup.h"
 #include "reports/player_labels.h"
 #include "reports/player_list.h"

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "scoring/scenarios.h"
 #include "state/schedule.h"
 

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "players/player_table.h"
 #include "scoring/closing.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 #include "state/state_codec.h"
 

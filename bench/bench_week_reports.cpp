@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "state/printer_setup.h"
 #include "state/schedule.h"
 #include "week/week_reports.h"

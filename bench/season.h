@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "state/printer_setup.h"
 #include "state/shared_state.h"
 #include "picksheets/pick_sheet_run.h"

@@ -11,22 +11,9 @@
 #include <string_view>
 
 #include "runtime/keys.h"
+#include "state/field_class.h"
 
 namespace poolsheets {
-
-// The character classes of a field, numbered as the shared state's fieldType.
-enum class FieldClass : std::int16_t {
-  AnyText = 0,             // any code page 437 text character, as typed
-  UpperText = 1,           // the same, stored upper case
-  Digits = 2,              // digits and blank; leading zeros dropped at the end
-  SignedDigits = 3,        // digits, "-", blank; leading zeros dropped
-  DecimalDigits = 4,       // digits, ".", blank; leading zeros dropped
-  Number = 5,              // digits, "-", ".", blank; leading zeros dropped
-  NumberKeepingZeros = 6,  // as Number, leading zeros kept
-  EditOnly = 7,            // no characters, only the editing keys
-  YesNo = 8,               // "Y" or "N"; Delete does nothing
-  WaitOnly = 9,            // no field: waits for an enabled end key
-};
 
 // Keys that may end a field.
 enum class EndKey { Plus, Enter, Esc, Down, Up, PgUp, PgDn, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10 };

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "picksheets/schedule.h"
-#include "players/player_table.h"
 #include "runtime/cp437.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 
 namespace poolsheets {
 

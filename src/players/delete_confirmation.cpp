@@ -5,7 +5,7 @@
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
 #include "console/screen_text.h"
-#include "players/player_table.h"
+#include "state/player_table.h"
 
 namespace poolsheets {
 

@@ -12,8 +12,8 @@
 #include "console/screen_text.h"
 #include "players/delete_confirmation.h"
 #include "players/name_lookup.h"
-#include "players/player_table.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 
 namespace poolsheets {
 

@@ -6,11 +6,11 @@
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
 #include "console/screen_text.h"
-#include "players/player_table.h"
 #include "runtime/cp437.h"
 #include "runtime/keys.h"
 #include "runtime/screen.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 
 namespace poolsheets {
 

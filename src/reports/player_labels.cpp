@@ -6,12 +6,12 @@
 #include "console/form.h"
 #include "console/screen_helpers.h"
 #include "console/screen_text.h"
-#include "players/player_table.h"
 #include "reports/paged_report.h"
 #include "reports/player_order.h"
 #include "reports/report_output.h"
 #include "reports/report_prompt.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 #include "state/settings.h"
 
 namespace poolsheets {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "players/player_table.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 
 namespace poolsheets {
 

@@ -483,6 +483,8 @@ std::optional<Key> CursesTerminal::State::decodedKey() {
   return std::nullopt;
 }
 
+CursesTerminal::CursesTerminal() : CursesTerminal(stdout, stdin) {}
+
 CursesTerminal::CursesTerminal(std::FILE* out, std::FILE* in) : state_(std::make_unique<State>()) {
   state_->out = out;
   state_->in = in;

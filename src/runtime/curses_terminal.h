@@ -14,8 +14,12 @@ namespace poolsheets::runtime {
 
 class CursesTerminal : public Terminal {
  public:
-  // Takes over the terminal on the given streams (stdout/stdin by default).
-  explicit CursesTerminal(std::FILE* out = stdout, std::FILE* in = stdin);
+  // Takes over the terminal on standard output and input. The streams are
+  // named in the runtime's source rather than as default arguments, so that
+  // the program's start above the runtime refers to no C stream.
+  CursesTerminal();
+  // Takes over the terminal on the given streams.
+  explicit CursesTerminal(std::FILE* out, std::FILE* in);
   ~CursesTerminal() override;
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;

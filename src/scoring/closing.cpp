@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "players/player_table.h"
 #include "scoring/held_week.h"
 #include "scoring/messages.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 #include "state/settings.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 
 namespace poolsheets::scoring {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "players/player_table.h"
 #include "scoring/held_week.h"
 #include "scoring/messages.h"
+#include "state/player_table.h"
 #include "state/settings.h"
 
 namespace poolsheets::scoring {

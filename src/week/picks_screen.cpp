@@ -10,12 +10,12 @@
 #include "console/screen_helpers.h"
 #include "console/screen_text.h"
 #include "players/name_lookup.h"
-#include "players/player_table.h"
 #include "runtime/screen.h"
 #include "runtime/text.h"
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 #include "week/week_screen.h"
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/screen_helpers.h"
-#include "players/player_table.h"
 #include "reports/paged_report.h"
 #include "runtime/cp437.h"
 #include "runtime/text.h"
@@ -16,6 +15,7 @@
 #include "scoring/messages.h"
 #include "scoring/scenarios.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 #include "state/team_abbreviations.h"
 #include "week/week_screen.h"

@@ -1,7 +1,7 @@
 #include "picksheets/pick_harness.h"
 
-#include "players/player_table.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 #include "support/harness.h"
 
 namespace poolsheets::testing {

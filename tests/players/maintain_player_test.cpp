@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "player_fixtures.h"
-#include "players/player_table.h"
 #include "runtime/keys.h"
+#include "state/player_table.h"
 #include "support/harness.h"
 
 namespace poolsheets {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "player_fixtures.h"
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "console/key_script.h"
 #include "runtime/keys.h"
 #include "support/harness.h"

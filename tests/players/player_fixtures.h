@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "support/virtual_terminal.h"
 #include "support/harness.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "support/harness.h"
 
 namespace poolsheets::testing {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "players/player_table.h"
 #include "scoring/held_week.h"
 #include "scoring/pool_builder.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/state_codec.h"
 
 namespace poolsheets::scoring {

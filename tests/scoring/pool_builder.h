@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 #include "state/shared_state.h"
 #include "support/harness.h"

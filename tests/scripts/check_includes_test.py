@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 import unittest
+from unittest import mock
 
 _parser = argparse.ArgumentParser()
 _parser.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -31,7 +32,8 @@ SCRIPT = os.path.join(ROOT, "scripts", "check-includes")
 # (file, lines planted at its end, words the report must hold)
 CAUGHT = [
     ("src/state/planted.h", ['#include "console/line_edit.h"'], "state includes console/line_edit.h"),
-    ("src/console/planted.cpp", ['  #  include "players/player_table.h"'], "console includes players/"),
+    ("src/console/planted.cpp", ['  #  include "players/name_lookup.h"'], "console includes players/"),
+    ("src/scoring/planted.cpp", ['#include "players/name_lookup.h"'], "scoring includes players/"),
     ("src/runtime/planted.h", ['#include "state/shared_state.h"'], "runtime includes state/"),
     ("src/scoring/planted.cpp", ['#include "runtime/text.h"'], "scoring includes runtime/"),
     ("src/players/planted.cpp", ['#include "reports/report_output.h"'], "players includes reports/"),
@@ -47,7 +49,7 @@ CAUGHT = [
     # A header of an allowed folder that brings in one the folder may not use.
     ("src/scoring/planted.cpp", ['#include "state/program.h"'],
      "scoring reaches runtime/runtime.h through state/program.h"),
-    ("src/scoring/planted.h", ['#include "players/name_lookup.h"'],
+    ("src/scoring/planted.h", ['#include "state/program.h"'],
      "scoring reaches runtime/runtime.h through state/program.h"),
     # A system header in quotes, or found after the including file's own.
     ("src/reports/planted.cpp", ['#include "unistd.h"'], '"unistd.h" reaches the system'),
@@ -89,7 +91,7 @@ ALLOWED = [
     ("src/scoring/planted.cpp", ["#include <cstdlib>", "int d = std::abs(-3);", "// exit(1) in a comment",
                                  "/* std::getenv(\"HOME\") */", 'const char* said = "exit(1) std::abort()";',
                                  "char quote = '\"'; int big = 1'000'000;", 'auto raw = R"(std::exit(1))";',
-                                 '#include "state/schedule.h"', '#include "players/player_table.h"']),
+                                 '#include "state/schedule.h"', '#include "state/player_table.h"']),
     # Names that are not the C library's: a variable, members, another
     # namespace's functions.
     ("src/players/planted.cpp", ["int leave(const int* exit) { return *exit; }",
@@ -98,7 +100,7 @@ ALLOWED = [
                                  "auto& abort = flags; enum class Ending { exit, abort };"]),
     ("src/runtime/planted.cpp", ["#include <fstream>", "#include <unistd.h>", 'auto h = std::getenv("HOME");',
                                  'void (*leave)(int) = &std::exit;']),
-    ("tools/poolstate/planted.cpp", ["#include <iostream>", '#include "players/player_table.h"',
+    ("tools/poolstate/planted.cpp", ["#include <iostream>", '#include "state/player_table.h"',
                                      "void leave() { std::exit(0); }"]),
     ("src/week/planted.cpp", ['#include "scoring/rules.h"', '#include "picksheets/schedule.h"',
                               '#include "state/program.h"']),
@@ -196,6 +198,17 @@ class CheckIncludes(unittest.TestCase):
         status, out = self.run_check()
         self.assertEqual(status, 0, out)
 
+    def test_an_excused_header_lets_through_only_its_own_way(self):
+        self.plant("src/scoring/planted.cpp", ['#include "state/program.h"'])
+        with mock.patch.object(CHECK, "REACH_EXCUSED", [("scoring", "src/state/program.h", {"runtime"})]):
+            status, out = self.run_check()
+            self.assertEqual(status, 0, out)
+            self.plant("src/state/planted.h", ['#include "runtime/text.h"'])
+            self.plant("src/scoring/planted.cpp", ['#include "state/planted.h"'])
+            status, out = self.run_check()
+        self.assertEqual(status, 1, out)
+        self.assertIn("scoring reaches runtime/text.h through state/planted.h", out)
+
     def test_a_root_without_sources_is_refused(self):
         empty = tempfile.mkdtemp(prefix="check-includes-")
         try:
@@ -221,16 +234,17 @@ SMALL_TREE = {
     "src/runtime/environment.cpp": '#include <cstdlib>\n#include "runtime/keys.h"\n'
                                    'int keyCode() { return std::getenv("TERM") ? 1 : 0; }\n',
     "src/runtime/printing.h": "#pragma once\n#include <cups/cups.h>\n",
-    "src/state/shared_state.h": "#pragma once\nstruct SharedState { int weeks = 0; };\n",
+    "src/state/shared_state.h": "#pragma once\nstruct SharedState { int weeks = 0; };\n"
+                                "int weeksOf(const SharedState& s);\n",
     "src/state/shared_state.cpp": '#include "state/shared_state.h"\n'
                                   "int weeksOf(const SharedState& s) { return s.weeks; }\n",
-    "src/console/line_edit.h": '#pragma once\n#include "runtime/keys.h"\nenum class FieldClass { AnyText };\n',
-    "src/players/player_fields.h": '#pragma once\n#include "console/line_edit.h"\n',
-    "src/players/player_table.h": '#pragma once\n#include "players/player_fields.h"\n'
-                                  '#include "state/shared_state.h"\n',
+    "src/state/field_class.h": "#pragma once\nenum class FieldClass { AnyText };\n",
+    "src/state/player_table.h": '#pragma once\n#include "state/field_class.h"\n#include "state/shared_state.h"\n',
+    "src/console/line_edit.h": '#pragma once\n#include "runtime/keys.h"\n#include "state/field_class.h"\n',
     "src/players/maintain_player.h": '#pragma once\n#include "console/line_edit.h"\nvoid maintainPlayer();\n',
-    "src/scoring/rules.cpp": '#include "players/player_table.h"\n'
-                             "int score(const SharedState& s) { return s.weeks * 2; }\n",
+    "src/players/maintain_player.cpp": '#include "players/maintain_player.h"\nvoid maintainPlayer() {}\n',
+    "src/scoring/rules.cpp": '#include "state/player_table.h"\n'
+                             "int score(const SharedState& s) { return weeksOf(s) * 2; }\n",
     "src/paper/pages.cpp": 'extern "C" void* cairo_pdf_surface_create_for_stream(void*, void*, double, double);\n'
                            "void* pages() { return cairo_pdf_surface_create_for_stream(nullptr, nullptr, 1, 1); }\n",
     "tools/poolstate/main.cpp": "#include <cstdlib>\nint main() { std::exit(0); }\n",
@@ -252,8 +266,10 @@ HIDDEN = {
                                 'void* pages() { return PAGES(pdf)("out.pdf", 1, 1); }\n',
     # A printing library's header, through a header of runtime/.
     "src/reports/print_now.cpp": '#include "runtime/printing.h"\n',
-    # The excused header's folders, reached through another header as well.
-    "src/scoring/screen.cpp": '#include "players/player_table.h"\n#include "players/maintain_player.h"\n',
+    # A folder above, and what it brings in.
+    "src/scoring/screen.cpp": '#include "state/player_table.h"\n#include "players/maintain_player.h"\n',
+    # A call into a folder above, declared by hand: no include shows it.
+    "src/state/upward.cpp": "void maintainPlayer();\nvoid edit() { maintainPlayer(); }\n",
 }
 HIDDEN_CAUGHT = [
     "src/scoring/hidden_call.cpp: calls getenv",
@@ -262,7 +278,10 @@ HIDDEN_CAUGHT = [
     "src/paper/file_pages.cpp: calls cairo_pdf_surface_create",
     "src/reports/print_now.cpp: reports reaches",
     "cups/cups.h (as compiled, through runtime/printing.h)",
+    "src/scoring/screen.cpp: scoring reaches players/maintain_player.h (as compiled)",
     "src/scoring/screen.cpp: scoring reaches console/line_edit.h (as compiled, through players/maintain_player.h)",
+    "src/state/upward.cpp: calls maintainPlayer(), defined in players/",
+    ": state may use runtime",
 ]
 
 
@@ -319,8 +338,7 @@ class CheckFromTheBuild(unittest.TestCase):
         return run("--build", os.path.join(self.root, "build"), "--ninja", ARGS.ninja, "--nm", ARGS.nm, self.root)
 
     def test_the_small_tree_passes(self):
-        # scoring/ reaches console/ and runtime/ only through
-        # players/player_fields.h, which is excused for now.
+        # scoring/ calls weeksOf of state/, and nothing else of the tree.
         status, out = self.check()
         self.assertEqual(status, 0, out)
 
@@ -335,6 +353,24 @@ class CheckFromTheBuild(unittest.TestCase):
         self.assertNotIn("tools/", out)
         self.assertNotIn("src/paper/pages.cpp", out)
         self.assertNotIn("src/runtime/", out)
+
+    def test_the_allow_lists_let_through_only_what_they_name(self):
+        # Empty while the tree needs them not, ready for the next way around
+        # the table: a header whose folders are excused, a call of one file.
+        self.write(self.root, HIDDEN)
+        self.write(self.root, {"src/state/program.h": '#pragma once\n#include "runtime/keys.h"\n',
+                               "src/scoring/program_user.cpp": '#include "state/program.h"\n'})
+        self.build(self.root)
+        reach = [("scoring", "src/state/program.h", {"runtime"})]
+        calls = [("src/state/own_write.cpp", "write")]
+        with mock.patch.object(CHECK, "REACH_EXCUSED", reach), mock.patch.object(CHECK, "SYMBOLS_EXCUSED", calls):
+            status, out = run_in_process("--build", os.path.join(self.root, "build"), "--ninja", ARGS.ninja,
+                                         "--nm", ARGS.nm, self.root)
+        self.assertEqual(status, 1, out)
+        self.assertNotIn("src/scoring/program_user.cpp", out)
+        self.assertNotIn("src/state/own_write.cpp", out)
+        self.assertIn("src/scoring/macro_include.cpp: scoring reaches runtime/keys.h", out)
+        self.assertIn("src/scoring/hidden_call.cpp: calls getenv", out)
 
     def test_a_source_without_an_object_is_refused(self):
         self.write(self.root, {"src/state/unbuilt.cpp": "int unbuilt() { return 0; }\n"})

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "runtime/text.h"
 #include "runtime/state_file.h"
 #include "state/printer_setup.h"

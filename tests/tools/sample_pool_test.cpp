@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "players/player_table.h"
 #include "poolstate/pool_setup.h"
 #include "runtime/text.h"
 #include "scoring/closing.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 #include "state/settings.h"
 

@@ -11,7 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "players/player_table.h"
 #include "poolstate/picks_csv.h"
 #include "poolstate/player_csv.h"
 #include "poolstate/pool_setup.h"
@@ -21,6 +20,7 @@
 #include "poolstate/state_edit.h"
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 #include "state/state_codec.h"
 #include "tools/tool_test_support.h"

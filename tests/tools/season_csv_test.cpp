@@ -12,7 +12,7 @@
 #include "picksheets/pick_sheet_run.h"
 #include "picksheets/schedule.h"
 #include "picksheets/sheet_layout.h"
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "poolstate/player_csv.h"
 #include "poolstate/pool_setup.h"
 #include "poolstate/schedule_csv.h"

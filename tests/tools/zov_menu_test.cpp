@@ -7,7 +7,7 @@
 
 #include "app/zov_menu.h"
 #include "console/key_script.h"
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "runtime/state_file.h"
 #include "runtime/text.h"
 #include "scoring/pool_builder.h"

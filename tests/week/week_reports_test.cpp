@@ -3,7 +3,7 @@
 #include <cctype>
 #include <map>
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 #include "runtime/text.h"
 #include "reports/report_test_support.h"
 #include "scoring/closing.h"

@@ -7,11 +7,11 @@
 #include <tuple>
 #include <vector>
 
-#include "players/player_table.h"
 #include "poolstate/cp437_text.h"
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 
 namespace poolsheets::tools {

@@ -6,10 +6,10 @@
 #include <limits>
 #include <map>
 
-#include "players/player_table.h"
 #include "poolstate/cp437_text.h"
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 
 namespace poolsheets::tools {
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "players/player_fields.h"
 #include "poolstate/csv_table.h"
+#include "state/player_fields.h"
 #include "state/shared_state.h"
 
 namespace poolsheets::tools {

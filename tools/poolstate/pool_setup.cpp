@@ -1,6 +1,6 @@
 #include "poolstate/pool_setup.h"
 
-#include "players/player_table.h"
+#include "state/player_table.h"
 
 namespace poolsheets::tools {
 

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <vector>
 
-#include "players/player_table.h"
 #include "poolstate/pool_setup.h"
 #include "scoring/closing.h"
 #include "scoring/held_week.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 
 namespace poolsheets::tools {

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "players/player_table.h"
 #include "poolstate/cp437_text.h"
 #include "poolstate/picks_csv.h"
 #include "poolstate/results_csv.h"
@@ -15,6 +14,7 @@
 #include "scoring/held_week.h"
 #include "scoring/messages.h"
 #include "scoring/week_score.h"
+#include "state/player_table.h"
 #include "state/schedule.h"
 
 namespace poolsheets::tools {

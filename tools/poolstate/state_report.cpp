@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "picksheets/schedule.h"
-#include "players/player_table.h"
 #include "poolstate/cp437_text.h"
 #include "poolstate/text_escapes.h"
 #include "runtime/text.h"
+#include "state/player_table.h"
 #include "state/printer_setup.h"
 #include "state/settings.h"
 

@@ -1,4 +1,4 @@
-#include "players/player_fields.h"
+#include "state/player_fields.h"
 
 #include <algorithm>
 #include <array>

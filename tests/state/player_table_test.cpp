@@ -1,4 +1,4 @@
-#include "players/player_table.h"
+#include "state/player_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "player_fixtures.h"
+#include "players/player_fixtures.h"
 #include "support/harness.h"
 
 namespace poolsheets {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "console/line_edit.h"
+#include "state/field_class.h"
 
 namespace poolsheets {
 

@@ -1,4 +1,4 @@
-#include "players/player_table.h"
+#include "state/player_table.h"
 
 #include <algorithm>
 #include <array>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "players/player_fields.h"
+#include "state/player_fields.h"
 #include "state/shared_state.h"
 
 namespace poolsheets {
