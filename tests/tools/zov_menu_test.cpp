@@ -70,8 +70,12 @@ TEST(ZovMenu, AStartThatFailsSaysWhyAndTheMenuComesBack) {
   EXPECT_EQ(m.run(), 0);
   EXPECT_EQ(m.h.process.attempts.size(), 1u);
 
+  // The disk is freed before the ESC that ends.
   Menu unwritable;
-  unwritable.h.program.writeState = [] { throw runtime::StateFileError("disk full"); };
+  int writes = 0;
+  unwritable.h.program.writeState = [&writes] {
+    if (++writes == 1) throw runtime::StateFileError("disk full");
+  };
   unwritable.h.type("2 \x1b");
   EXPECT_EQ(unwritable.run(), 0);
   EXPECT_TRUE(unwritable.h.process.attempts.empty());
