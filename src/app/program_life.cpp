@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/idle_save.h"
+#include "app/printer_wait.h"
 #include "app/state_keeper.h"
 #include "app/state_loading.h"
 #include "runtime/clock.h"
@@ -49,6 +50,8 @@ runtime::ProgramEnd runOnTerminal(const ProgramLife& life, const std::string& st
     program.programName = std::string(life.programName);
     program.stateFilePath = statePath;
     program.writeState = [&keeper, &loaded] { keeper.save(loaded.state); };
+    PrinterWaitNotice waitNotice(program);
+    traps.setPrinterWait(&waitNotice);
     IdleSave idleSave(program, keeper);
     console.setIdleHook([&idleSave] { idleSave(); });
     console.setKeyHook([&idleSave] { idleSave.keyArrived(); });

@@ -13,6 +13,10 @@
 
 namespace poolsheets {
 
+// " PRINTER NEEDS ATTENTION " centred on row 25 in reverse colours, on the
+// terminal at once: the words of a printer the program waits for.
+void showPrinterAttention(Program& program);
+
 class ReportOutput {
   // Where a report given up at a printer message stands: its bytes are
   // dropped until its next cancel check has said so, and only tried after

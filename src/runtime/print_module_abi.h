@@ -15,7 +15,7 @@
 namespace poolsheets::runtime {
 
 // Raised whenever what crosses between program and module changes.
-inline constexpr int kPrintModuleInterface = 1;
+inline constexpr int kPrintModuleInterface = 2;
 inline constexpr const char* kPrintModuleEntry = "poolsheets_print_module";
 
 struct PrintModule {
