@@ -77,32 +77,44 @@ int takeLock(int fd) {
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// A descriptor of the file that the program this one replaced left open on
-// purpose (see handLocksOnAtExec): it came through execv, so it lacks the
-// close-on-exec mark that every descriptor of ours carries. Taken up, it gets
-// the mark again. -1 when there is none.
-int inheritedDescriptorOf(const std::string& path) {
-  struct stat wanted{};
-  if (::stat(path.c_str(), &wanted) != 0) return -1;
-  DIR* open = ::opendir("/proc/self/fd");
-  if (open == nullptr) return -1;
-  const int listing = ::dirfd(open);
-  int found = -1;
-  while (const dirent* entry = ::readdir(open)) {
+// The descriptors that the program this one replaced left open for it (see
+// handLocksOnAtExec) are named in this variable, which is read once and
+// removed, so that no later program (a spooler) is told of them.
+constexpr const char* kHandedLocks = "POOLSHEETS_HANDED_LOCKS";
+
+std::vector<int> takeHandedDescriptors() {
+  std::vector<int> handed;
+  const char* value = std::getenv(kHandedLocks);
+  if (value == nullptr) return handed;
+  const std::string numbers = value;
+  ::unsetenv(kHandedLocks);
+  std::size_t at = 0;
+  while (at < numbers.size()) {
     char* end = nullptr;
-    const long number = std::strtol(entry->d_name, &end, 10);
-    if (end == entry->d_name || *end != '\0' || number < 0 || number == listing) continue;
-    const int fd = static_cast<int>(number);
-    const int flags = ::fcntl(fd, F_GETFD);
-    if (flags < 0 || (flags & FD_CLOEXEC) != 0) continue;
-    struct stat info{};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !sameFile(info, wanted)) continue;
-    ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-    found = fd;
-    break;
+    const long fd = std::strtol(numbers.c_str() + at, &end, 10);
+    if (end == numbers.c_str() + at) break;
+    if (fd >= 0 && fd < 65536) handed.push_back(static_cast<int>(fd));
+    at = static_cast<std::size_t>(end - numbers.c_str());
+    while (at < numbers.size() && numbers[at] == ' ') ++at;
   }
-  ::closedir(open);
-  return found;
+  // Whatever becomes of them, they go no further than this program.
+  for (const int fd : handed) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+  }
+  return handed;
+}
+
+// The handed descriptor that leads to the file, or -1: it came through
+// execv, and the locks on it are this program's now.
+int handedDescriptorOf(const std::string& path, const std::vector<int>& handed) {
+  struct stat wanted{};
+  if (handed.empty() || ::stat(path.c_str(), &wanted) != 0) return -1;
+  for (const int fd : handed) {
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && sameFile(info, wanted)) return fd;
+  }
+  return -1;
 }
 
 // The process holding a lock on the file, as the kernel's table of locks
@@ -202,7 +214,8 @@ StateFile::StateFile(std::string path, bool lockForWriting, const Check& check) 
 
   const std::string target = resolvedPath(path_);
   const std::string lockPath = target + ".lock";
-  lockFile_.reset(inheritedDescriptorOf(lockPath));
+  const std::vector<int> handed = takeHandedDescriptors();
+  lockFile_.reset(handedDescriptorOf(lockPath, handed));
   if (lockFile_.get() < 0) lockFile_.reset(openLockFile(lockPath));
   if (lockFile_.get() < 0) {
     throw StateFileError(path_ + ": cannot create the lock file " + lockPath + ": " + systemText(errno));
@@ -211,7 +224,7 @@ StateFile::StateFile(std::string path, bool lockForWriting, const Check& check) 
     if (errorCode == EWOULDBLOCK) throw StateFileError(path_ + ": " + inUseBy(lockFile_.get()));
     throw StateFileError(path_ + ": cannot lock: " + systemText(errorCode));
   }
-  lockTheFileItself(target);
+  lockTheFileItself(target, handed);
   removeLeftoverTemporaries();
 }
 
@@ -223,10 +236,10 @@ StateFile::~StateFile() = default;
 // and the lock moves onto it (write()). The name is looked at again once the
 // lock is held: a program outside the suite may have put another file there
 // in between.
-void StateFile::lockTheFileItself(const std::string& target) {
+void StateFile::lockTheFileItself(const std::string& target, const std::vector<int>& handed) {
   constexpr int kAttempts = 3;
   for (int attempt = 1;; ++attempt) {
-    Descriptor file(inheritedDescriptorOf(target));
+    Descriptor file(attempt == 1 ? handedDescriptorOf(target, handed) : -1);
     if (file.get() < 0) file.reset(openForItsLock(target));
     if (file.get() < 0) throw StateFileError(path_ + ": " + systemText(errno));
     if (const int errorCode = takeLock(file.get())) {
@@ -244,10 +257,17 @@ void StateFile::lockTheFileItself(const std::string& target) {
 }
 
 void StateFile::handLocksOnAtExec(bool handOn) {
+  std::string named;
   for (const Descriptor* lock : {&lockFile_, &fileLock_}) {
     if (lock->get() < 0) continue;
     const int flags = ::fcntl(lock->get(), F_GETFD);
     if (flags >= 0) ::fcntl(lock->get(), F_SETFD, handOn ? flags & ~FD_CLOEXEC : flags | FD_CLOEXEC);
+    named += (named.empty() ? "" : " ") + std::to_string(lock->get());
+  }
+  if (handOn) {
+    ::setenv(kHandedLocks, named.c_str(), 1);
+  } else {
+    ::unsetenv(kHandedLocks);
   }
 }
 

@@ -57,7 +57,8 @@ class StateFile : public StateStore {
   // a second name of the same file (a hard link) is refused as well. Each
   // save moves the second one onto the new file before it takes the name.
   // Locks that the program this one replaced handed on (see
-  // handLocksOnAtExec) are taken up rather than fought over.
+  // handLocksOnAtExec) are taken up rather than fought over; no other
+  // descriptor this program came with is.
   explicit StateFile(std::string path, bool lockForWriting = true, const Check& check = {});
   ~StateFile() override;
   StateFile(const StateFile&) = delete;
@@ -72,8 +73,10 @@ class StateFile : public StateStore {
 
   // Whether the locks go along into a program started in this one's place
   // (execv): set just before the hand-over, cleared again when the program
-  // could not be started. Another program started meanwhile (a spooler)
-  // never gets them.
+  // could not be started. Their descriptors stay open across execv and are
+  // named in the environment for the started program's StateFile, which
+  // takes them up; another program started meanwhile (a spooler) never gets
+  // them.
   void handLocksOnAtExec(bool handOn);
 
  private:
@@ -94,7 +97,7 @@ class StateFile : public StateStore {
     int fd_ = -1;
   };
 
-  void lockTheFileItself(const std::string& target);
+  void lockTheFileItself(const std::string& target, const std::vector<int>& handed);
   void removeLeftoverTemporaries() const;
 
   std::string path_;

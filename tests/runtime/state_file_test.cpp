@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -384,6 +385,22 @@ TEST_F(StateFileTest, HandOverPassesTheLocksToTheNextProgramWithoutAGap) {
   EXPECT_EQ(refusalOf(path), "granted") << "the locks went along into another program";
   kill(spooler, SIGKILL);
   waitpid(spooler, nullptr, 0);
+  // A descriptor a program merely comes with (a shell's 3<pool.state.lock)
+  // is no lock handed to it: held by another, the file is refused.
+  const int held = open((path + ".lock").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const pid_t driver = fork();
+  ASSERT_GE(driver, 0);
+  if (driver == 0) {
+    const std::string program = std::string(POOLSHEETS_BIN_DIR) + "/state_save_driver";
+    freopen("/dev/null", "w", stderr);
+    execl(program.c_str(), "state_save_driver", path.c_str(), static_cast<char*>(nullptr));
+    _exit(99);
+  }
+  ASSERT_EQ(waitpid(driver, &status, 0), driver);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a lock held by another was taken up";
+  close(held);
 }
 
 }  // namespace
