@@ -2,12 +2,12 @@
 // nothing drawn) on any bytes, in any printer type's language: no crash, no
 // undefined behaviour, nothing placed off the paper, no more than the limits,
 // and the same pages however the bytes arrive. Pages are kept as fingerprints
-// of what they show, not as copies, so that millions of inputs an hour go
-// through; the drawing has a target of its own (page_drawing_fuzz.cpp).
+// of what they show, made in one pass, not as copies, so that millions of
+// inputs an hour go through; the drawing has a target of its own
+// (page_drawing_fuzz.cpp).
 
 #include <algorithm>
 #include <cmath>
-#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,29 +21,27 @@ using namespace poolsheets;
 
 namespace {
 
-// What paper shows: each printed character where it lands, in its font.
-// How the characters are grouped into runs does not show.
-struct Mark {
-  double x, y;
-  char glyph;
-  double charsPerInch, pointSize;
-  bool bold;
-  auto operator<=>(const Mark&) const = default;
-};
-
-void mix(std::uint64_t& hash, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+// A 64-bit mix of a value (the finaliser of splitmix64).
+std::uint64_t mixed(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ull;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
 }
 
-template <typename T>
-void mix(std::uint64_t& hash, const T& value) {
-  mix(hash, &value, sizeof value);
+std::uint64_t bitsOf(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
 }
 
+// What paper shows is each printed character where it lands, in its font;
+// how the characters are grouped into runs, and in which order the runs
+// come, does not show. A page's fingerprint is therefore a sum over its
+// characters, the same for any grouping and order, made in one pass.
 struct Fingerprints : paper::PageSink {
   std::vector<std::uint64_t> pages;
-  std::vector<Mark> marks;  // reused from page to page
 
   void page(const paper::Page& page) override {
     FUZZ_CHECK(!page.runs.empty(), "a blank page was drawn one by one");
@@ -52,14 +50,13 @@ struct Fingerprints : paper::PageSink {
 
   void blankPages(const paper::Page& blank, int count) override {
     FUZZ_CHECK(count > 0 && blank.runs.empty(), "blank pages that are none");
-    const std::uint64_t print = fingerprint(blank);
-    pages.insert(pages.end(), static_cast<std::size_t>(count), print);
+    pages.insert(pages.end(), static_cast<std::size_t>(count), fingerprint(blank));
   }
 
-  std::uint64_t fingerprint(const paper::Page& page) {
+  static std::uint64_t fingerprint(const paper::Page& page) {
     // Every character's box: its column, and the font's ascent and descent.
     constexpr double kSlack = 0.01;
-    marks.clear();
+    std::uint64_t sum = mixed(bitsOf(page.widthPt)) ^ mixed(bitsOf(page.heightPt) + 1);
     for (const paper::TextRun& run : page.runs) {
       const double step = 72.0 / run.charsPerInch;
       const double right = run.x + static_cast<double>(run.text.size()) * step;
@@ -69,27 +66,19 @@ struct Fingerprints : paper::PageSink {
                  "text placed off the paper's top or bottom");
       FUZZ_CHECK(!run.text.empty() && run.text.front() != ' ' && run.text.back() != ' ',
                  "a run that starts or ends with a blank");
+      const std::uint64_t font =
+          mixed(bitsOf(run.charsPerInch)) ^ mixed(bitsOf(run.pointSize) + 2) ^ (run.bold ? 0x5bd1e995ull : 0);
+      // Positions to a thousandth of a point: sums of advances may differ in
+      // the last bits with the grouping, which no printer could show.
+      const auto y = static_cast<std::int64_t>(std::llround(run.y * 1000));
       for (std::size_t i = 0; i < run.text.size(); ++i) {
         if (run.text[i] == ' ') continue;
-        // Positions to a thousandth of a point: sums of advances may differ
-        // in the last bits with the grouping, which no printer could show.
-        const double x = std::round((run.x + static_cast<double>(i) * step) * 1000) / 1000;
-        marks.push_back({x, std::round(run.y * 1000) / 1000, run.text[i], run.charsPerInch, run.pointSize, run.bold});
+        const auto x = static_cast<std::int64_t>(std::llround((run.x + static_cast<double>(i) * step) * 1000));
+        sum += mixed(font ^ mixed(static_cast<std::uint64_t>(x) * 0x9e3779b97f4a7c15ull ^ static_cast<std::uint64_t>(y)) ^
+                     static_cast<unsigned char>(run.text[i]));
       }
     }
-    std::sort(marks.begin(), marks.end());
-    std::uint64_t hash = 14695981039346656037ull;
-    mix(hash, page.widthPt);
-    mix(hash, page.heightPt);
-    for (const Mark& m : marks) {
-      mix(hash, m.x);
-      mix(hash, m.y);
-      mix(hash, m.glyph);
-      mix(hash, m.charsPerInch);
-      mix(hash, m.pointSize);
-      mix(hash, m.bold);
-    }
-    return hash;
+    return sum;
   }
 };
 
