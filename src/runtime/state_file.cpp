@@ -125,11 +125,10 @@ std::optional<long> lockHolder(const struct stat& file) {
   std::string line;
   while (std::getline(locks, line)) {
     if (line.find("->") != std::string::npos) continue;
-    char kind[16] = {};
     long pid = 0;
     unsigned major = 0, minor = 0;
     unsigned long long inode = 0;
-    if (std::sscanf(line.c_str(), "%*d: %15s %*s %*s %ld %x:%x:%llu", kind, &pid, &major, &minor, &inode) != 5) continue;
+    if (std::sscanf(line.c_str(), "%*d: %*s %*s %*s %ld %x:%x:%llu", &pid, &major, &minor, &inode) != 4) continue;
     if (pid <= 0 || inode != file.st_ino || major != ::major(file.st_dev) || minor != ::minor(file.st_dev)) continue;
     return pid;
   }
