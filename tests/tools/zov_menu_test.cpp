@@ -42,7 +42,8 @@ TEST(ZovMenu, ShowsTheEightChoicesInThePoolsColours) {
   EXPECT_EQ(m.h.textAt(20, 14, 6), "Option");
   EXPECT_EQ(m.h.textAt(25, 71, 8), "ESC=EXIT");
   EXPECT_EQ(m.h.attrAt(4, 22), m.h.normalAttr());
-  EXPECT_EQ(m.h.statesWritten, 0);
+  // ESC leaves only with the state written.
+  EXPECT_EQ(m.h.statesWritten, 1);
 }
 
 TEST(ZovMenu, ChoicesOneAndTwoSetRunModeWriteTheStateAndStartPoolsheets) {
