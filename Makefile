@@ -1,6 +1,7 @@
 # make        build into build/ (poolsheets, ZOV, poolstate and poolprint in build/bin/)
 # make demo   install what is missing, build the programs, create
-#             demo/pool.state with the sample pool when missing, start it
+#             demo/pool.state with the sample pool when missing, and start
+#             the suite's menu, ZOV, on it (DEMO=DIR puts the pool elsewhere)
 # make test   install what is missing, build, run every test
 # make install PREFIX=P   the programs in P/bin, manual pages in P/share/man/man1
 # make test-sanitize   the tests built with AddressSanitizer and UBSan, run through ctest
@@ -11,6 +12,7 @@ SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 SOAK_KILLS ?= 200
+DEMO ?= demo
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 PROGRAMS = poolsheets poolsheets_print ZOV poolstate poolprint
@@ -32,10 +34,12 @@ build: $(BUILD)/build.ninja
 programs: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 
+# The suite opens on its own menu: the week's screens run there, and choices 1
+# and 2 start poolsheets.
 demo: programs
-	@mkdir -p demo
-	@test -f demo/pool.state || $(BUILD)/bin/poolstate new demo/pool.state --sample
-	$(BUILD)/bin/poolsheets demo/pool.state
+	@mkdir -p "$(DEMO)"
+	@test -f "$(DEMO)/pool.state" || $(BUILD)/bin/poolstate new "$(DEMO)/pool.state" --sample
+	$(BUILD)/bin/ZOV "$(DEMO)/pool.state"
 
 test: deps build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

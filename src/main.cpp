@@ -2,21 +2,15 @@
 // and runs the menu of the state's mode. Every way out writes the state first
 // and gives the terminal back before anything is said on standard error.
 
-#include <memory>
 #include <string>
 #include <string_view>
 
+#include "app/program_life.h"
 #include "app/start_up.h"
-#include "app/state_keeper.h"
-#include "app/state_loading.h"
-#include "app/terminal_run.h"
-#include "runtime/curses_terminal.h"
-#include "runtime/errors.h"
 #include "runtime/exit_status.h"
 #include "runtime/print_module.h"
 #include "runtime/standard_streams.h"
 #include "state/program.h"
-#include "state/shared_state.h"
 #include "print_module_digest.h"
 
 namespace {
@@ -40,33 +34,10 @@ constexpr std::string_view kUsage =
     "or a state file that cannot be read, 3 a state that is not set up, 128 + N\n"
     "ended by signal N.\n";
 
-int run(const std::string& path) {
-  // Nothing here touches the terminal: a file that cannot be used is refused
-  // on standard error with the screen as it was, and with nothing created
-  // beside it.
-  LoadedState loaded;
-  try {
-    loaded = loadState(kProgram, path);
-  } catch (const runtime::ProgramEnd& refused) {
-    runtime::sayOnStandardError(refused.reason());
-    return refused.exitStatus;
-  }
-  runtime::CursesTerminal::installSignalHandlers();
-
-  StateKeeper keeper(*loaded.file, loaded.bytes, loaded.state);
-  std::unique_ptr<runtime::CursesTerminal> terminal;
-  const TerminalRun terminalRun{
-      kProgram, path, runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256}, {}};
-  const runtime::ProgramEnd ending = runOnTerminal(terminalRun, loaded.state, keeper, terminal, [](Program& program) {
-    startUp(program);
-    // startUp leaves only through hand-back or an exception.
-    return runtime::exitStatus::done;
-  });
-  const auto saveFailure = finalSave(keeper, path, loaded.state);
-  if (terminal) terminal->restore();
-  const Ending said = endingAfterSave(kProgram, ending, saveFailure);
-  if (!said.reason.empty()) runtime::sayOnStandardError(said.reason);
-  return said.status;
+// startUp leaves only through hand-back or an exception.
+int screens(Program& program) {
+  startUp(program);
+  return runtime::exitStatus::done;
 }
 
 }  // namespace
@@ -84,5 +55,7 @@ int main(int argc, char** argv) {
     runtime::writeStandardError(kUsage);
     return runtime::exitStatus::refused;
   }
-  return run(argv[1]);
+  return runProgram({kProgram, runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256},
+                     screens},
+                    argv[1]);
 }

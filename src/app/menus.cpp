@@ -121,7 +121,7 @@ void playerMenu(Program& program) {
       const bool escAgain = std::exchange(notHandedBack, false);
       switch (answer.key) {
         case MenuKey::Esc:
-          notHandedBack = !handBack(program, escAgain ? HandBackTry::Again : HandBackTry::First);
+          notHandedBack = !handBack(program, escAgain ? LeaveTry::Again : LeaveTry::First);
           break;
         case MenuKey::F7:
           setPrintOptions(program);
@@ -150,7 +150,7 @@ void pickSheetMenu(Program& program) {
       const MenuAnswer answer = askOption(program, kPickSheetOptionRow, keysOf(kPickSheetMenuKeys));
       const bool escAgain = std::exchange(notHandedBack, false);
       if (answer.key == MenuKey::Esc) {
-        notHandedBack = !handBack(program, escAgain ? HandBackTry::Again : HandBackTry::First);
+        notHandedBack = !handBack(program, escAgain ? LeaveTry::Again : LeaveTry::First);
         continue;
       }
       if (answer.choice < 1 || answer.choice > kPickSheetChoices) continue;

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/leaving.h"
 #include "console/error_traps.h"
 #include "console/field_editor.h"
 #include "console/screen_helpers.h"
@@ -160,6 +162,8 @@ void startPoolsheets(Program& program, std::int16_t mode) {
 }
 
 int menuLoop(Program& program) {
+  // Set while the last answer was an ESC whose state could not be written.
+  bool notLeft = false;
   for (;;) {
     drawMenu(program);
     for (After after = After::AskAgain; after == After::AskAgain;) {
@@ -170,7 +174,12 @@ int menuLoop(Program& program) {
                                                     .text = "",
                                                     .keys = keysOf(kMenuKeys),
                                                     .autoAccept = true});
-      if (answer.endKey == EndKey::Esc) return 0;
+      const bool escAgain = std::exchange(notLeft, false);
+      if (answer.endKey == EndKey::Esc) {
+        if (stateWrittenToLeave(program, escAgain ? LeaveTry::Again : LeaveTry::First)) return 0;
+        notLeft = true;
+        continue;
+      }
       const auto choice = runtime::wholeNumberFromText(answer.text);
       if (choice < 1 || choice > static_cast<std::int64_t>(std::size(kChoices))) {
         errorTone(program);

@@ -8,7 +8,9 @@
 namespace poolsheets {
 
 // Arms the main trap, derives the page length and runs the menu until ESC
-// (status 0) or until poolsheets has been started in this program's place.
+// with the state written (status 0), or until poolsheets has been started in
+// this program's place. ESC with a state that cannot be written says why and
+// stays; a second ESC in a row ends the program (runtime::ProgramEnd).
 int runZovMenu(Program& program);
 
 }  // namespace poolsheets

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "runtime/cp437.h"
+#include "runtime/freed_memory.h"
 
 namespace poolsheets::paper {
 
@@ -140,6 +141,10 @@ void check(cairo_status_t status) {
 
 }  // namespace
 
+// cairo writes a page in dozens of small pieces; the sink gets them gathered
+// into blocks of this size (a destination writes each block it gets).
+constexpr std::size_t kSinkBlock = 64 * 1024;
+
 struct PdfPages::Impl {
   ByteSink out;
   Faces faces;
@@ -149,17 +154,25 @@ struct PdfPages::Impl {
   int pages = 0;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
+  std::string gathered;
 
   static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
     auto* self = static_cast<Impl*>(closure);
     if (self->abandoned || self->sinkError) return CAIRO_STATUS_WRITE_ERROR;
-    try {
-      self->out(std::string_view(reinterpret_cast<const char*>(data), length));
-    } catch (...) {
-      self->sinkError = std::current_exception();
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
+    self->gathered.append(reinterpret_cast<const char*>(data), length);
+    if (self->gathered.size() >= kSinkBlock && !self->sendGathered()) return CAIRO_STATUS_WRITE_ERROR;
     return CAIRO_STATUS_SUCCESS;
+  }
+
+  bool sendGathered() {
+    if (gathered.empty() || sinkError) return !sinkError;
+    try {
+      out(gathered);
+    } catch (...) {
+      sinkError = std::current_exception();
+    }
+    gathered.clear();
+    return !sinkError;
   }
 
   void rethrow() {
@@ -206,7 +219,9 @@ std::string cleanTitle(const std::string& title) {
 }  // namespace
 
 PdfPages::PdfPages(ByteSink out, const std::string& title) : impl_(std::make_unique<Impl>()) {
+  runtime::keepFreedMemoryForReuse();
   impl_->out = std::move(out);
+  impl_->gathered.reserve(kSinkBlock + 4096);
   impl_->surface = cairo_pdf_surface_create_for_stream(&Impl::write, impl_.get(), kPaperWidthPt, kLetterHeightPt);
   check(cairo_surface_status(impl_->surface));
   cairo_pdf_surface_set_metadata(impl_->surface, CAIRO_PDF_METADATA_TITLE, cleanTitle(title).c_str());
@@ -232,6 +247,7 @@ void PdfPages::finish() {
   impl_->cr = nullptr;
   cairo_surface_finish(impl_->surface);
   impl_->finished = true;
+  impl_->sendGathered();
   if (impl_->sinkError) std::rethrow_exception(impl_->sinkError);
   check(cairo_surface_status(impl_->surface));
 }
@@ -246,6 +262,7 @@ struct PngPages::Impl {
 };
 
 PngPages::PngPages(double dotsPerInch, PageOut out) : impl_(std::make_unique<Impl>()) {
+  runtime::keepFreedMemoryForReuse();
   impl_->dotsPerInch = dotsPerInch;
   impl_->out = std::move(out);
 }

@@ -32,7 +32,8 @@ class PdfPages : public PageSink {
   PdfPages(const PdfPages&) = delete;
   PdfPages& operator=(const PdfPages&) = delete;
 
-  // Each page goes out through the sink as it comes: memory stays flat.
+  // Each page goes out through the sink as it comes, in blocks of 64 KiB:
+  // memory stays flat.
   void page(const Page& page) override;
   // Writes the rest of the document (fonts, page tree). A document needs one
   // page at least: with none, it holds one blank letter page.

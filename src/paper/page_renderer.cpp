@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace poolsheets::paper {
 
@@ -157,14 +158,16 @@ void PageRenderer::feed(std::string_view bytes) {
       std::size_t end = at;
       while (end < bytes.size() && isPrintable(static_cast<unsigned char>(bytes[end]))) ++end;
       if (end > at) {
-        printText(bytes.substr(at, end - at));
+        stretchStart_ = bytesFed_;
         bytesFed_ += end - at;
+        printText(bytes.substr(at, end - at));
         at = end;
         continue;
       }
     }
     const auto byte = static_cast<unsigned char>(bytes[at++]);
     ++bytesFed_;
+    atByte_ = bytesFed_;
     switch (mode_) {
       case Mode::Text:
         textByte(byte);
@@ -188,8 +191,10 @@ void PageRenderer::finish() {
   endedInsideSequence_ = mode_ != Mode::Text;
   mode_ = Mode::Text;
   closeRun();
+  atByte_ = bytesFed_;
   if (marked_ || pendingEject_) emitPage();
   pendingEject_ = false;
+  sendBlankPages();
 }
 
 void PageRenderer::textByte(unsigned char byte) {
@@ -530,6 +535,7 @@ void PageRenderer::setPaper(double heightPt) {
 
 void PageRenderer::printGlyph(unsigned char byte) {
   const char glyph = static_cast<char>(byte);
+  stretchStart_ = bytesFed_ - 1;
   printText(std::string_view(&glyph, 1));
 }
 
@@ -571,6 +577,9 @@ void PageRenderer::printText(std::string_view text) {
     if (continues) run_.text.append(shown);
     return;
   }
+  // A page that comes out, or a run that ends, here is measured against the
+  // bytes up to this character, however the bytes were split.
+  atByte_ = stretchStart_ + first + 1;
   if (pendingEject_) {
     emitPage();
     pendingEject_ = false;
@@ -621,14 +630,45 @@ void PageRenderer::formFeed() {
 
 void PageRenderer::emitPage() {
   closeRun();
-  if (pages_ >= kMostPages) {
-    refuse("more than " + std::to_string(kMostPages) + " pages, more than any report of the pool makes");
+  checkRoomForAPage();
+  if (page_.runs.empty()) {
+    // Counted, not drawn: a run of blank pages goes out in one piece when
+    // something follows it, and bytes of nothing but paper feeds are refused
+    // before any of it is drawn.
+    if (blankPages_ > 0 && (blankPage_.widthPt != page_.widthPt || blankPage_.heightPt != page_.heightPt)) {
+      sendBlankPages();
+    }
+    blankPage_.widthPt = page_.widthPt;
+    blankPage_.heightPt = page_.heightPt;
+    ++blankPages_;
+    marked_ = false;
+    return;
   }
+  sendBlankPages();
   sink_.page(page_);
   for (TextRun& run : page_.runs) spareTexts_.push_back(std::move(run.text));
   page_.runs.clear();
   ++pages_;
   marked_ = false;
+}
+
+void PageRenderer::checkRoomForAPage() {
+  const int page = pages_ + blankPages_ + 1;
+  if (page > kMostPages) {
+    refuse("more than " + std::to_string(kMostPages) + " pages, more than any report of the pool makes");
+  }
+  if (page > kPagesBeforeTheirShareOfBytes &&
+      static_cast<std::uint64_t>(page - kPagesBeforeTheirShareOfBytes) * kFewestBytesPerPage > atByte_) {
+    refuse(std::to_string(page) + " pages from " + std::to_string(atByte_) + " bytes, fewer than " +
+           std::to_string(kFewestBytesPerPage) + " bytes a page: no report of the pool prints so little a page");
+  }
+}
+
+void PageRenderer::sendBlankPages() {
+  if (blankPages_ == 0) return;
+  const int count = std::exchange(blankPages_, 0);
+  sink_.blankPages(blankPage_, count);
+  pages_ += count;
 }
 
 void PageRenderer::closeRun() {
@@ -638,8 +678,13 @@ void PageRenderer::closeRun() {
   if (end == std::string::npos) return;
   run_.text.resize(end + 1);
   if (page_.runs.size() >= kMostRunsPerPage) {
-    refuse("more than " + std::to_string(kMostRunsPerPage) + " pieces of text on page " + std::to_string(pages_ + 1) +
+    refuse("more than " + std::to_string(kMostRunsPerPage) + " pieces of text on page " + std::to_string(pages() + 1) +
            ", more than any report of the pool puts on a page");
+  }
+  ++runs_;
+  if (runs_ > kRunsBeforeTheirShareOfBytes && (runs_ - kRunsBeforeTheirShareOfBytes) * kFewestBytesPerRun > atByte_) {
+    refuse(std::to_string(runs_) + " pieces of text from " + std::to_string(atByte_) + " bytes, fewer than " +
+           std::to_string(kFewestBytesPerRun) + " bytes a piece: no report of the pool prints so little a piece");
   }
   page_.runs.push_back(std::move(run_));
   run_ = TextRun{};

@@ -33,6 +33,18 @@ inline constexpr double kPaperWidthPt = 612.0;
 // the disk or the memory runs out.
 inline constexpr int kMostPages = 250000;
 inline constexpr std::size_t kMostRunsPerPage = 10000;
+// Nor does any report print many pages from a few bytes each: the thinnest
+// page a report makes, the pick sheets' alignment line, takes 82 bytes. Past
+// the first pages, bytes that give a page for fewer than this many each are
+// refused, so that drawing (whose cost goes by the page) stays in proportion
+// to the bytes however they are made up.
+inline constexpr int kPagesBeforeTheirShareOfBytes = 1000;
+inline constexpr std::uint64_t kFewestBytesPerPage = 64;
+// The same for the pieces of text (runs), which cost by the piece to draw:
+// a report's run is a line or a field, fifty bytes and more; a line
+// overprinted by the character takes two bytes a piece.
+inline constexpr std::uint64_t kRunsBeforeTheirShareOfBytes = 10000;
+inline constexpr std::uint64_t kFewestBytesPerRun = 8;
 
 // The glyph box of the face the pages are drawn in (DejaVu Sans Mono), as
 // shares of the point size: from the baseline up, and down. The renderer keeps
@@ -77,6 +89,12 @@ class PageSink {
  public:
   virtual ~PageSink() = default;
   virtual void page(const Page& page) = 0;
+  // `count` pages of that size with nothing on them, in a row. The renderer
+  // holds blank pages back until a printed page or the end follows, so that
+  // bytes that only feed paper are refused before any of it is drawn.
+  virtual void blankPages(const Page& blank, int count) {
+    for (int i = 0; i < count; ++i) page(blank);
+  }
 };
 
 class PageRenderer {
@@ -90,7 +108,9 @@ class PageRenderer {
   // it at the end of a job. Further feeds are not expected.
   void finish();
 
-  int pages() const { return pages_; }
+  // Pages laid out so far (those held back included); after finish(), the
+  // pages the sink got.
+  int pages() const { return pages_ + blankPages_; }
   // Lines on which printable characters ran past the right edge and were lost.
   int cutLines() const { return cutLines_; }
   // The bytes ended in the middle of an escape sequence or its data.
@@ -118,6 +138,8 @@ class PageRenderer {
   void lineFeed(double distance);
   void formFeed();
   void emitPage();
+  void checkRoomForAPage();
+  void sendBlankPages();
   void closeRun();
   void resetPrinter();
   void setPaper(double heightPt);
@@ -167,7 +189,15 @@ class PageRenderer {
   bool crAddsLf_ = false;
   bool lfAddsCr_ = false;
 
-  int pages_ = 0;
+  int pages_ = 0;  // given to the sink
+  std::uint64_t runs_ = 0;  // on every page so far
+  // Blank pages held back, all of the size of blankPage_.
+  int blankPages_ = 0;
+  Page blankPage_;
+  // The bytes up to and including the one being laid out, whatever pieces
+  // they came in: what a page is measured against.
+  std::uint64_t atByte_ = 0;
+  std::uint64_t stretchStart_ = 0;  // the bytes before the text being laid out
   int cutLines_ = 0;
   bool endedInsideSequence_ = false;
   std::uint64_t strayControls_ = 0;

@@ -76,13 +76,15 @@ void ReportOutput::announcePrinting() {
   showCancelHint();
 }
 
-void ReportOutput::showPrinterAttention() {
-  setReverseColours(program_);
-  program_.screen().printAt(runtime::kRows, runtime::centreColumn(static_cast<int>(kNeedsAttention.size())),
-                            kNeedsAttention);
-  setNormalColours(program_);
-  program_.console().present();
+void showPrinterAttention(Program& program) {
+  setReverseColours(program);
+  program.screen().printAt(runtime::kRows, runtime::centreColumn(static_cast<int>(kNeedsAttention.size())),
+                           kNeedsAttention);
+  setNormalColours(program);
+  program.console().present();
 }
+
+void ReportOutput::showPrinterAttention() { poolsheets::showPrinterAttention(program_); }
 
 void ReportOutput::showCancelHint() {
   runtime::Screen& screen = program_.screen();

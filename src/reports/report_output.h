@@ -22,6 +22,10 @@ struct ReportOutcome {
   bool cancelled = false;  // ESC, or given up at a printer message
 };
 
+// " PRINTER NEEDS ATTENTION " centred on row 25 in reverse colours, on the
+// terminal at once: the words of a printer the program waits for.
+void showPrinterAttention(Program& program);
+
 class ReportOutput {
   // Where a report given up at a printer message stands: its bytes are
   // dropped until its next cancel check has said so, and only tried after

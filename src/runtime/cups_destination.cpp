@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <exception>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,9 +33,10 @@ struct Failure {
 
 constexpr std::size_t kChunk = 64 * 1024;
 // libcups waits in slices of this length and asks between them whether to
-// go on: the program's own limit and a stop signal are both heard within it.
-constexpr double kWaitSliceSeconds = 0.25;
-constexpr int kConnectSliceMs = 250;
+// go on: the program's own limit, a stop signal and the keyboard (ESC,
+// Ctrl+C) are all heard within it.
+constexpr double kWaitSliceSeconds = 0.1;
+constexpr int kConnectSliceMs = 100;
 // A job left half-sent is cancelled even when the limit has run out.
 constexpr std::chrono::seconds kCancelPatience{5};
 // How long output that is only tried waits for the server.
@@ -186,10 +189,18 @@ class CupsChannel : public OutputChannel {
     }
   }
 
-  // libcups asks between slices of a wait whether to go on.
+  // libcups asks between slices of a wait whether to go on. What the user
+  // says meanwhile (ESC, Ctrl+C) cannot be thrown through the C library: it
+  // stops the wait and is thrown once the library has returned.
   static int goOn(http_t*, void* data) {
     auto* self = static_cast<CupsChannel*>(data);
-    if (pendingStopSignal() != 0) return 0;
+    if (pendingStopSignal() != 0 || self->waitEnded_) return 0;
+    try {
+      if (self->waiting_ != nullptr) self->waiting_->stillWaiting();
+    } catch (...) {
+      self->waitEnded_ = std::current_exception();
+      return 0;
+    }
     if (SteadyClock::now() >= self->deadline_) {
       self->timedOut_ = true;
       return 0;
@@ -197,8 +208,12 @@ class CupsChannel : public OutputChannel {
     return 1;
   }
 
-  // A stop signal ends the wait at once; the ending names the fault being retried.
-  void endIfStopped() { endIfStopSignalled(unresolved_); }
+  // The user's answer during a wait, or a stop signal, ends the wait at once;
+  // an ending names the fault being retried.
+  void endIfStopped() {
+    if (waitEnded_) std::rethrow_exception(std::exchange(waitEnded_, nullptr));
+    endIfStopSignalled(unresolved_);
+  }
 
   std::chrono::seconds limit() const {
     const std::chrono::seconds full(timeout_);
@@ -231,6 +246,7 @@ class CupsChannel : public OutputChannel {
       http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, slice, nullptr);
       if (http != nullptr) return http;
       endIfStopped();
+      if (waiting_ != nullptr) waiting_->stillWaiting();
       // Refused at once: nobody listens there.
       if (SteadyClock::now() - started < std::chrono::milliseconds(slice / 2)) return nullptr;
     }
@@ -242,6 +258,13 @@ class CupsChannel : public OutputChannel {
   std::optional<Failure> submit(bool send) {
     timedOut_ = false;
     deadline_ = SteadyClock::now() + limit();
+    // Every request of this submission is one wait for the server.
+    PrinterWaiting waiting(traps_, job_.deviceName, said("waiting for the CUPS server"));
+    waiting_ = &waiting;
+    struct Forget {
+      PrinterWaiting*& waiting;
+      ~Forget() { waiting = nullptr; }
+    } forget{waiting_};
     http_t* http = connect();
     if (http == nullptr) {
       if (timedOut_) return noAnswer();
@@ -340,8 +363,15 @@ class CupsChannel : public OutputChannel {
     const int jobId = created.integer("job-id");
     if (created.failed() || jobId <= 0) return refused(created, "the job was refused");
 
-    auto failure = sendDocument(http, printerUri, resource, jobId);
-    endIfStopped();
+    std::optional<Failure> failure;
+    try {
+      failure = sendDocument(http, printerUri, resource, jobId);
+      endIfStopped();
+    } catch (const OutputCancelled&) {
+      // Given up while the server took the document: none of it prints.
+      cancelJob(http, printerUri, resource, jobId);
+      throw;
+    }
     // Half a job must not print beside the whole one a retry sends.
     if (failure) cancelJob(http, printerUri, resource, jobId);
     return failure;
@@ -378,6 +408,8 @@ class CupsChannel : public OutputChannel {
 
   void cancelJob(http_t* http, const std::string& printerUri, const char* resource, int jobId) {
     if (pendingStopSignal() != 0) return;
+    // The user has had the last word on this job already.
+    waiting_ = nullptr;
     deadline_ = std::max(deadline_, SteadyClock::now() + kCancelPatience);
     ipp_t* request = jobRequest(IPP_OP_CANCEL_JOB, printerUri);
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
@@ -397,6 +429,8 @@ class CupsChannel : public OutputChannel {
   int fd_ = -1;
   std::unique_ptr<PdfRendering> rendering_;
   std::optional<std::string> unresolved_;  // the fault being retried, for an ending
+  PrinterWaiting* waiting_ = nullptr;      // the submission's wait for the server
+  std::exception_ptr waitEnded_;           // what the user said during a wait in libcups
 };
 
 }  // namespace

@@ -150,6 +150,34 @@ void ErrorTraps::raise(const RuntimeError& error) {
   throw UnhandledError(error);
 }
 
+void ErrorTraps::waiting(const std::string& device, const std::string& what, std::chrono::milliseconds waited) {
+  // Output that is only tried waits briefly and bothers nobody; a trap's own
+  // message already holds the screen.
+  if (wait_ == nullptr || quiet_ || inTrap_) return;
+  waitShown_ = true;
+  WaitAnswer answer;
+  try {
+    answer = wait_->waiting(waited);
+  } catch (ProgramEnd& end) {
+    end.addCause(device + (device.ends_with(':') ? " " : ": ") + what);
+    throw;
+  }
+  if (answer == WaitAnswer::CancelReport && cancelAllowed_) {
+    throw OutputCancelled{RuntimeError{error::DeviceTimeout, device, what + ", given up"}};
+  }
+}
+
+void ErrorTraps::waitOver() {
+  if (!waitShown_) return;
+  waitShown_ = false;
+  if (wait_ != nullptr) wait_->waitOver();
+}
+
+void PrinterWaiting::stillWaiting() {
+  traps_.waiting(device_, what_,
+                 std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_));
+}
+
 }  // namespace poolsheets::runtime
 
 namespace poolsheets::runtime {

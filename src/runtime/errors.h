@@ -5,9 +5,11 @@
 // through ProgramEnd or UnhandledError, where the state is written and the
 // terminal restored.
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace poolsheets::runtime {
 
@@ -90,6 +92,25 @@ struct UnhandledError : ProgramEnd {
   RuntimeError error;
 };
 
+// What the user may do while a destination waits for a printer, a spooler or
+// a CUPS server that has not answered yet.
+enum class WaitAnswer { KeepWaiting, CancelReport };
+
+// The layer above's side of such a wait: the destinations know no screen, so
+// whoever builds the services supplies one of these, which reads the keyboard
+// and says on the screen that the program waits.
+class PrinterWait {
+ public:
+  virtual ~PrinterWait() = default;
+  // Called every tenth of a second or so while the wait lasts; `waited` is
+  // the time since it began. Answers CancelReport for ESC (while a report may
+  // be given up); throws to end the program (Ctrl+C, a stop signal), as any
+  // key wait does.
+  virtual WaitAnswer waiting(std::chrono::milliseconds waited) = 0;
+  // The wait is over (the bytes moved on, or its failure goes to the trap).
+  virtual void waitOver() = 0;
+};
+
 class ErrorTraps {
  public:
   // Arming replaces the trap in force; nullptr disarms.
@@ -113,7 +134,18 @@ class ErrorTraps {
   void setQuiet(bool quiet) { quiet_ = quiet; }
   bool quiet() const { return quiet_; }
 
+  // Who hears about the destinations' waits; nullptr: nobody (waits then
+  // last until the destination's own time limit).
+  void setPrinterWait(PrinterWait* wait) { wait_ = wait; }
+  // A destination still waits for `device` (the port, "LPT1:"); `what` says
+  // for what ("cups:Office: waiting for the CUPS server"), for an ending
+  // while it waits. Throws OutputCancelled when the user gives the report up.
+  void waiting(const std::string& device, const std::string& what, std::chrono::milliseconds waited);
+  void waitOver();
+
  private:
+  PrinterWait* wait_ = nullptr;
+  bool waitShown_ = false;
   ErrorTrap* armed_ = nullptr;
   bool inTrap_ = false;
   bool cancelAllowed_ = false;
@@ -123,5 +155,25 @@ class ErrorTraps {
 // The failure as the user reads it at the end: the port and the
 // destination's own reason ("LPT1: pdf:/x: No such file or directory").
 std::string failureCause(const RuntimeError& error);
+
+// One wait of a destination, from its first "no progress" to the moment the
+// bytes move on or the wait fails: tells the traps as it goes on, and that it
+// is over when it ends, however it ends.
+class PrinterWaiting {
+ public:
+  PrinterWaiting(ErrorTraps& traps, std::string device, std::string what)
+      : traps_(traps), device_(std::move(device)), what_(std::move(what)), started_(std::chrono::steady_clock::now()) {}
+  ~PrinterWaiting() { traps_.waitOver(); }
+  PrinterWaiting(const PrinterWaiting&) = delete;
+  PrinterWaiting& operator=(const PrinterWaiting&) = delete;
+  // Throws OutputCancelled, or what ends the program.
+  void stillWaiting();
+
+ private:
+  ErrorTraps& traps_;
+  std::string device_;
+  std::string what_;
+  std::chrono::steady_clock::time_point started_;
+};
 
 }  // namespace poolsheets::runtime

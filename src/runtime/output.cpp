@@ -30,8 +30,9 @@ using SteadyClock = std::chrono::steady_clock;
 // Report files go to disk in blocks of this size.
 constexpr std::size_t kReportBufferSize = 64 * 1024;
 constexpr std::string_view kDevicePrefix = "/dev/";
-// How often a write held up by a full pipe looks whether the spooler is still there.
-constexpr std::chrono::milliseconds kSpoolerCheckInterval{100};
+// How often a write held up by a printer that takes nothing looks at the
+// keyboard, and whether the spooler is still there.
+constexpr std::chrono::milliseconds kWaitSlice{100};
 // How long output that is only tried (a given-up report's closing strings)
 // waits for a printer before it is dropped.
 constexpr std::chrono::seconds kTryPatience{2};
@@ -263,12 +264,16 @@ class PrinterChannel : public OutputChannel {
   // Writes from `done` on; returns when everything is taken or with the reason it stopped.
   std::optional<Failure> send(std::string_view bytes, std::size_t& done) {
     auto deadline = SteadyClock::now() + timeout();
+    // While the printer takes nothing, the screen says so and the keyboard is
+    // read: ESC gives the report up, Ctrl+C ends the program.
+    std::optional<PrinterWaiting> waiting;
     while (done < bytes.size()) {
       const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
         deadline = SteadyClock::now() + timeout();
         unresolved_.reset();
+        waiting.reset();
         continue;
       }
       const int errorCode = n == 0 ? EAGAIN : errno;
@@ -288,7 +293,9 @@ class PrinterChannel : public OutputChannel {
           dropConnection();
           return Failure{error::DeviceIoError, label_ + ": ended before it took the whole report" + spoolerEnding()};
         }
-        const auto slice = isSpooler_ ? std::min(left, std::chrono::milliseconds(kSpoolerCheckInterval)) : left;
+        if (!waiting) waiting.emplace(traps_, deviceName_, label_ + ": waiting for the printer");
+        waiting->stillWaiting();
+        const auto slice = std::min(left, std::chrono::milliseconds(kWaitSlice));
         pollfd waitFor{fd_, POLLOUT, 0};
         // Whatever poll reports (ready, hang-up, error), the next write tells the real story.
         ::poll(&waitFor, 1, static_cast<int>(std::min<long long>(slice.count() + 1, 60'000)));
@@ -348,13 +355,18 @@ class PrinterChannel : public OutputChannel {
   // ends before it has read every byte, is a device I/O error whatever it says.
   std::optional<Failure> finishSpooler() {
     const auto deadline = SteadyClock::now() + timeout();
-    while (!spoolerEnded()) {
-      if (child_ <= 0) return std::nullopt;
-      endIfStopped();
-      if (SteadyClock::now() >= deadline) {
-        return Failure{error::DeviceTimeout, label_ + ": did not finish within " + std::to_string(timeout_) + " seconds"};
+    {
+      PrinterWaiting waiting(traps_, deviceName_, label_ + ": waiting for the command to finish");
+      while (!spoolerEnded()) {
+        if (child_ <= 0) return std::nullopt;
+        endIfStopped();
+        if (SteadyClock::now() >= deadline) {
+          return Failure{error::DeviceTimeout,
+                         label_ + ": did not finish within " + std::to_string(timeout_) + " seconds"};
+        }
+        waiting.stillWaiting();
+        ::poll(nullptr, 0, 10);
       }
-      ::poll(nullptr, 0, 10);
     }
     const int status = *spoolerStatus_;
     if (WIFSIGNALED(status)) return Failure{error::DeviceIoError, label_ + ": ended by signal " + std::to_string(WTERMSIG(status))};

@@ -26,7 +26,9 @@ int SystemProcess::handOver(const std::string& programFile, const std::vector<st
 
   if (beforeExec_) beforeExec_();
   ::execv(programFile.c_str(), argv.data());
-  return errno;
+  const int failure = errno;
+  if (afterFailedExec_) afterFailedExec_();
+  return failure;
 }
 
 }  // namespace poolsheets::runtime

@@ -18,12 +18,15 @@ class Process {
 
 class SystemProcess : public Process {
  public:
-  // Runs just before execv (restore the terminal, release the state file lock).
-  explicit SystemProcess(std::function<void()> beforeExec = {}) : beforeExec_(std::move(beforeExec)) {}
+  // beforeExec runs just before execv (give the terminal back, hand the state
+  // file's locks on); afterFailedExec when execv failed after all, to undo it.
+  explicit SystemProcess(std::function<void()> beforeExec = {}, std::function<void()> afterFailedExec = {})
+      : beforeExec_(std::move(beforeExec)), afterFailedExec_(std::move(afterFailedExec)) {}
   int handOver(const std::string& programFile, const std::vector<std::string>& arguments) override;
 
  private:
   std::function<void()> beforeExec_;
+  std::function<void()> afterFailedExec_;
 };
 
 }  // namespace poolsheets::runtime

@@ -6,13 +6,17 @@
 #include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,8 +44,8 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
   return fd;
 }
 
-// The lock lives on a side file: every save renames a new inode over the
-// state file, and a lock on the old inode would protect nothing. Another
+// The lock file beside the state file: the one lock that every start of the
+// suite has always taken, and that outside scripts may take too. Another
 // user's lock file still takes our lock when opened for reading. There is no
 // weaker fallback: two programs that locked different things would both run.
 int openLockFile(const std::string& lockPath) {
@@ -51,6 +55,97 @@ int openLockFile(const std::string& lockPath) {
   fd = openRetrying(lockPath.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) errno = createError;
   return fd;
+}
+
+// The state file itself, for its lock. Opened for writing where allowed: a
+// network file system grants an exclusive lock only on such a descriptor.
+int openForItsLock(const std::string& target) {
+  const int fd = openRetrying(target.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  return openRetrying(target.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+}
+
+// 0, or the error number of a lock that was not granted (EWOULDBLOCK: another
+// holds it).
+int takeLock(int fd) {
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  return locked == 0 ? 0 : errno;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The descriptors that the program this one replaced left open for it (see
+// handLocksOnAtExec) are named in this variable, which is read once and
+// removed, so that no later program (a spooler) is told of them.
+constexpr const char* kHandedLocks = "POOLSHEETS_HANDED_LOCKS";
+
+std::vector<int> takeHandedDescriptors() {
+  std::vector<int> handed;
+  const char* value = std::getenv(kHandedLocks);
+  if (value == nullptr) return handed;
+  const std::string numbers = value;
+  ::unsetenv(kHandedLocks);
+  std::size_t at = 0;
+  while (at < numbers.size()) {
+    char* end = nullptr;
+    const long fd = std::strtol(numbers.c_str() + at, &end, 10);
+    if (end == numbers.c_str() + at) break;
+    if (fd >= 0 && fd < 65536) handed.push_back(static_cast<int>(fd));
+    at = static_cast<std::size_t>(end - numbers.c_str());
+    while (at < numbers.size() && numbers[at] == ' ') ++at;
+  }
+  // Whatever becomes of them, they go no further than this program.
+  for (const int fd : handed) {
+    const int flags = ::fcntl(fd, F_GETFD);
+    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
+  }
+  return handed;
+}
+
+// The handed descriptor that leads to the file, or -1: it came through
+// execv, and the locks on it are this program's now.
+int handedDescriptorOf(const std::string& path, const std::vector<int>& handed) {
+  struct stat wanted{};
+  if (handed.empty() || ::stat(path.c_str(), &wanted) != 0) return -1;
+  for (const int fd : handed) {
+    struct stat info{};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && sameFile(info, wanted)) return fd;
+  }
+  return -1;
+}
+
+// The process holding a lock on the file, as the kernel's table of locks
+// names it: "1: FLOCK  ADVISORY  WRITE 4242 08:02:1311 0 EOF" (device in
+// hexadecimal, inode in decimal). Waiters ("->") hold nothing.
+std::optional<long> lockHolder(const struct stat& file) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    if (line.find("->") != std::string::npos) continue;
+    long pid = 0;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(line.c_str(), "%*d: %*s %*s %*s %ld %x:%x:%llu", &pid, &major, &minor, &inode) != 4) continue;
+    if (pid <= 0 || inode != file.st_ino || major != ::major(file.st_dev) || minor != ::minor(file.st_dev)) continue;
+    return pid;
+  }
+  return std::nullopt;
+}
+
+// "in use by ZOV (process 4242)", as far as the system tells.
+std::string inUseBy(int lockedFd) {
+  struct stat info{};
+  std::optional<long> pid;
+  if (::fstat(lockedFd, &info) == 0) pid = lockHolder(info);
+  if (!pid) return "in use by another program";
+  std::ifstream comm("/proc/" + std::to_string(*pid) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  if (name.empty()) return "in use by process " + std::to_string(*pid);
+  return "in use by " + name + " (process " + std::to_string(*pid) + ")";
 }
 
 // A name that one of our saves gives its temporary file: BASE.tmp-XXXXXX,
@@ -95,6 +190,16 @@ class TemporaryFile {
 
 }  // namespace
 
+StateFile::Descriptor& StateFile::Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) reset(std::exchange(other.fd_, -1));
+  return *this;
+}
+
+void StateFile::Descriptor::reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
 StateFile::StateFile(std::string path, bool lockForWriting, const Check& check) : path_(std::move(path)) {
   const int fd = openRetrying(path_.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw StateFileError(path_ + ": " + systemText(errno));
@@ -106,25 +211,63 @@ StateFile::StateFile(std::string path, bool lockForWriting, const Check& check) 
   if (check) check(read());
   if (!lockForWriting) return;
 
-  const std::string lockPath = resolvedPath(path_) + ".lock";
-  lockFd_ = openLockFile(lockPath);
-  if (lockFd_ < 0) throw StateFileError(path_ + ": cannot create the lock file " + lockPath + ": " + systemText(errno));
-  int locked;
-  do {
-    locked = ::flock(lockFd_, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    const int errorCode = errno;
-    ::close(lockFd_);
-    lockFd_ = -1;
-    if (errorCode == EWOULDBLOCK) throw StateFileError(path_ + ": in use by another program");
+  const std::string target = resolvedPath(path_);
+  const std::string lockPath = target + ".lock";
+  const std::vector<int> handed = takeHandedDescriptors();
+  lockFile_.reset(handedDescriptorOf(lockPath, handed));
+  if (lockFile_.get() < 0) lockFile_.reset(openLockFile(lockPath));
+  if (lockFile_.get() < 0) {
+    throw StateFileError(path_ + ": cannot create the lock file " + lockPath + ": " + systemText(errno));
+  }
+  if (const int errorCode = takeLock(lockFile_.get())) {
+    if (errorCode == EWOULDBLOCK) throw StateFileError(path_ + ": " + inUseBy(lockFile_.get()));
     throw StateFileError(path_ + ": cannot lock: " + systemText(errorCode));
   }
+  lockTheFileItself(target, handed);
   removeLeftoverTemporaries();
 }
 
-StateFile::~StateFile() {
-  if (lockFd_ >= 0) ::close(lockFd_);
+StateFile::~StateFile() = default;
+
+// The lock file is found by name, and a second name of the same file (a hard
+// link) has a lock file of its own. The file itself is the same whatever name
+// reaches it, so it is locked as well. A save puts a new file under the name,
+// and the lock moves onto it (write()). The name is looked at again once the
+// lock is held: a program outside the suite may have put another file there
+// in between.
+void StateFile::lockTheFileItself(const std::string& target, const std::vector<int>& handed) {
+  constexpr int kAttempts = 3;
+  for (int attempt = 1;; ++attempt) {
+    Descriptor file(attempt == 1 ? handedDescriptorOf(target, handed) : -1);
+    if (file.get() < 0) file.reset(openForItsLock(target));
+    if (file.get() < 0) throw StateFileError(path_ + ": " + systemText(errno));
+    if (const int errorCode = takeLock(file.get())) {
+      if (errorCode == EWOULDBLOCK) throw StateFileError(path_ + ": " + inUseBy(file.get()));
+      throw StateFileError(path_ + ": cannot lock: " + systemText(errorCode));
+    }
+    struct stat locked{}, named{};
+    const bool stillThere =
+        ::fstat(file.get(), &locked) == 0 && ::stat(target.c_str(), &named) == 0 && sameFile(locked, named);
+    if (stillThere || attempt == kAttempts) {
+      fileLock_ = std::move(file);
+      return;
+    }
+  }
+}
+
+void StateFile::handLocksOnAtExec(bool handOn) {
+  std::string named;
+  for (const Descriptor* lock : {&lockFile_, &fileLock_}) {
+    if (lock->get() < 0) continue;
+    const int flags = ::fcntl(lock->get(), F_GETFD);
+    if (flags >= 0) ::fcntl(lock->get(), F_SETFD, handOn ? flags & ~FD_CLOEXEC : flags | FD_CLOEXEC);
+    named += (named.empty() ? "" : " ") + std::to_string(lock->get());
+  }
+  if (handOn) {
+    ::setenv(kHandedLocks, named.c_str(), 1);
+  } else {
+    ::unsetenv(kHandedLocks);
+  }
 }
 
 // Only the holder of the lock may do this: another program's save in progress
@@ -168,7 +311,7 @@ std::vector<std::uint8_t> StateFile::read() const {
 }
 
 void StateFile::write(const std::vector<std::uint8_t>& bytes) {
-  if (lockFd_ < 0) throw StateFileError(path_ + ": opened for reading only");
+  if (lockFile_.get() < 0) throw StateFileError(path_ + ": opened for reading only");
   const std::string target = resolvedPath(path_);
   // The rename would replace a file its owner made read-only; a save must
   // respect that as a plain write would.
@@ -192,6 +335,11 @@ void StateFile::write(const std::vector<std::uint8_t>& bytes) {
   if (fd < 0) throw failure("creating the temporary file", errno);
   temporary.name = name;
   temporary.fd = fd;
+  // The new file is locked before it takes the name, so that no moment passes
+  // in which the file under the name is free.
+  if (const int errorCode = takeLock(fd)) throw failure("locking the temporary file", errorCode);
+  Descriptor newLock(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (newLock.get() < 0) throw failure("locking the temporary file", errno);
   // The new file takes the old one's permissions; one that cannot would widen
   // or narrow who may read the pool's state.
   if (::fchmod(fd, original.st_mode & 07777) != 0) throw failure("setting the temporary file's mode", errno);
@@ -203,6 +351,8 @@ void StateFile::write(const std::vector<std::uint8_t>& bytes) {
   if (temporary.closeFile() != 0) throw failure("closing the temporary file", errno);
   if (::rename(temporary.name.c_str(), target.c_str()) != 0) throw failure("replacing the file", errno);
   temporary.name.clear();
+  // The old file, gone from the name, is let go.
+  fileLock_ = std::move(newLock);
 
   // From here on the file holds the new bytes whatever happens.
   const std::string directory = directoryOf(target);

@@ -2,7 +2,8 @@
 // The shared state's file on disk: read whole, written back whole, atomically
 // and durably (temporary file in the same directory with the file's own mode,
 // fsync, rename, fsync of the directory), under an exclusive lock held for as
-// long as this object lives.
+// long as this object lives, or handed on to the program of the suite that
+// takes this one's place.
 
 #include <cstdint>
 #include <functional>
@@ -44,11 +45,20 @@ class StateFile : public StateStore {
   using Check = std::function<void(const std::vector<std::uint8_t>&)>;
 
   // Opens and locks the file. Throws StateFileError (a one-line message naming
-  // the file) when it is missing, unreadable, locked by another program or
-  // when its lock file cannot be created; whatever `check` throws comes
-  // through unchanged, and then no lock file was made. With lockForWriting
-  // false only reading is allowed and no lock is taken. Temporary files that
-  // a killed save left behind are removed once the lock is held.
+  // the file) when it is missing, unreadable, locked by another program (named
+  // with its process id where the system tells them) or when its lock file
+  // cannot be created; whatever `check` throws comes through unchanged, and
+  // then no lock file was made. With lockForWriting false only reading is
+  // allowed and no lock is taken. Temporary files that a killed save left
+  // behind are removed once the lock is held.
+  //
+  // Two locks are held: one on STATEFILE.lock beside the file, as every
+  // program of the suite always took it, and one on the file itself, so that
+  // a second name of the same file (a hard link) is refused as well. Each
+  // save moves the second one onto the new file before it takes the name.
+  // Locks that the program this one replaced handed on (see
+  // handLocksOnAtExec) are taken up rather than fought over; no other
+  // descriptor this program came with is.
   explicit StateFile(std::string path, bool lockForWriting = true, const Check& check = {});
   ~StateFile() override;
   StateFile(const StateFile&) = delete;
@@ -61,11 +71,38 @@ class StateFile : public StateStore {
   // when only the last step, flushing the directory, failed.
   void write(const std::vector<std::uint8_t>& bytes) override;
 
+  // Whether the locks go along into a program started in this one's place
+  // (execv): set just before the hand-over, cleared again when the program
+  // could not be started. Their descriptors stay open across execv and are
+  // named in the environment for the started program's StateFile, which
+  // takes them up; another program started meanwhile (a spooler) never gets
+  // them.
+  void handLocksOnAtExec(bool handOn);
+
  private:
+  // A descriptor that closes itself, so that a refusal halfway through the
+  // constructor lets go of what it had taken.
+  class Descriptor {
+   public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    int get() const { return fd_; }
+    void reset(int fd = -1);
+
+   private:
+    int fd_ = -1;
+  };
+
+  void lockTheFileItself(const std::string& target, const std::vector<int>& handed);
   void removeLeftoverTemporaries() const;
 
   std::string path_;
-  int lockFd_ = -1;
+  Descriptor lockFile_;  // STATEFILE.lock
+  Descriptor fileLock_;  // the file now under the state file's name
 };
 
 // The last resort of an ending that could not write the state file: the

@@ -23,6 +23,8 @@ struct Program {
   std::int16_t currentPlayerNumber = 0;
   std::int16_t sheetLayout = 0;
 
+  // "poolsheets" or "ZOV": the start of every line the program says.
+  std::string programName = "poolsheets";
   // The state file, handed to the suite's main program at hand-back.
   std::string stateFilePath;
   // Writes the state file now; throws runtime::StateFileError on failure.

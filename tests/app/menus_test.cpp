@@ -11,6 +11,7 @@
 #include "app/hand_back.h"
 #include "app/menus.h"
 #include "app/start_up.h"
+#include "app/zov_menu.h"
 #include "support/harness.h"
 
 namespace poolsheets {
@@ -219,22 +220,29 @@ TEST(PlayerMenu, AStateThatCannotBeWrittenIsNotHandedBack) {
 // The user is never held in the program: ESC, the notice's key, ESC again
 // with the state still unwritten ends it (the ending writes the emergency
 // copy). Anything else answered in between makes the next ESC a first try.
+// The suite's menu keeps the same rule for its ESC, which ends it.
 TEST(Menus, ASecondEscInARowWithTheStateUnwrittenEndsTheProgram) {
+  using MenuRun = void (*)(Program&);
+  const MenuRun zov = [](Program& program) { runZovMenu(program); };
   struct Case {
     const char* name;
-    std::int16_t runMode;
+    MenuRun menu;
+    const char* programName;
     std::string between;  // typed at the menu between the notice's key and the last ESC
     bool ends;
   };
   const Case cases[] = {
-      {"player menu", 1, "", true},
-      {"pick-sheet menu", 2, "", true},
-      {"player menu, a choice in between", 1, "9", false},
-      {"pick-sheet menu, a choice in between", 2, "0", false},
+      {"player menu", playerMenu, "poolsheets", "", true},
+      {"pick-sheet menu", pickSheetMenu, "poolsheets", "", true},
+      {"ZOV's menu", zov, "ZOV", "", true},
+      {"player menu, a choice in between", playerMenu, "poolsheets", "9", false},
+      {"pick-sheet menu, a choice in between", pickSheetMenu, "poolsheets", "0", false},
+      {"ZOV's menu, a choice in between", zov, "ZOV", "9", false},
   };
   for (const Case& c : cases) {
     Harness h;
-    h.state.runMode = c.runMode;
+    h.state.runMode = c.menu == pickSheetMenu ? 2 : 1;
+    h.program.programName = c.programName;
     int writes = 0;
     h.program.writeState = [&] {
       ++writes;
@@ -243,9 +251,8 @@ TEST(Menus, ASecondEscInARowWithTheStateUnwrittenEndsTheProgram) {
     h.press(runtime::kEsc);
     h.type("x" + c.between);
     h.press(runtime::kEsc);
-    const auto menu = c.runMode == 2 ? pickSheetMenu : playerMenu;
     try {
-      menu(h.program);
+      c.menu(h.program);
       ADD_FAILURE() << c.name << ": the menu returned";
     } catch (const runtime::KeyScriptEnded&) {
       EXPECT_FALSE(c.ends) << c.name << ": the program was not ended";
@@ -256,11 +263,34 @@ TEST(Menus, ASecondEscInARowWithTheStateUnwrittenEndsTheProgram) {
     } catch (const runtime::ProgramEnd& end) {
       EXPECT_TRUE(c.ends) << c.name << ": ended at a first ESC";
       EXPECT_EQ(end.exitStatus, 1) << c.name;
-      EXPECT_NE(end.reason().find("second ESC"), std::string::npos) << end.reason();
+      EXPECT_EQ(end.reason(), std::string(c.programName) + ": ended by a second ESC with the state still not written");
     }
     EXPECT_EQ(writes, 2) << c.name << ": every ESC tries to write the state";
     EXPECT_TRUE(h.process.attempts.empty()) << c.name;
   }
+}
+
+// ZOV's first ESC with a state it cannot write tells why, in the bar the
+// poolsheets menus use, and the menu comes back as it was.
+TEST(ZovMenu, AnEscWithTheStateUnwrittenSaysWhyAndTheMenuComesBack) {
+  Harness h;
+  ScreenShots shots(h);
+  int writes = 0;
+  h.program.writeState = [&] {
+    if (++writes == 1) throw runtime::StateFileError("/tmp/pool.state: No space left on device", ENOSPC);
+  };
+  h.press(runtime::kEsc);
+  h.type("x");
+  h.press(runtime::kEsc);
+  EXPECT_EQ(runZovMenu(h.program), 0);
+  EXPECT_EQ(writes, 2);
+  ASSERT_EQ(shots.shots.size(), 3u);  // menu, message, menu again
+  const std::string text = "\x10\x10\x10\x10 POOL DATA NOT SAVED - DISK FULL - PRESS ANY KEY TO CONTINUE \x11\x11\x11\x11";
+  const int column = runtime::centreColumn(static_cast<int>(text.size()));
+  EXPECT_EQ(shots.shots[1].rowText(25), std::string(static_cast<std::size_t>(column - 1), ' ') + text +
+                                            std::string(static_cast<std::size_t>(81 - column) - text.size(), ' '));
+  EXPECT_EQ(trimmedRow(shots.shots[2], 25), trimmedRow(shots.shots[0], 25));
+  EXPECT_EQ(trimmedRow(shots.shots[2], 4), trimmedRow(shots.shots[0], 4));
 }
 
 TEST(PlayerMenu, AMissingZovWithoutATrapIsAnUnhandledError) {

@@ -59,6 +59,38 @@ e2e_expect_eq "$status" 2 "exit status for a missing file"
 expect_one_line_naming "$E2E_TMP/missing.state" "missing file"
 [ ! -e "$E2E_TMP/missing.state" ] || e2e_fail "a missing state file was created"
 
+# A file another program holds, whatever name reaches it: the lock file's
+# own, a symbolic link, a second (hard) link. The refusal names the holder,
+# and the hand-over from ZOV to poolsheets keeps the file held. (A save puts
+# a new file under the name: a hard link made before it keeps the old one.)
+held="$E2E_TMP/held.state"
+e2e_new_state "$held"
+ln "$held" "$E2E_TMP/hard.state"
+ln -s held.state "$E2E_TMP/symbolic.state"
+e2e_start "$E2E_BIN/ZOV" "$held"
+e2e_wait "OFFICE FOOTBALL POOL"
+zov=$(e2e_program_pid ZOV)
+for name in "$held" "$E2E_TMP/symbolic.state" "$E2E_TMP/hard.state"; do
+  set +e
+  "$E2E_BIN/poolstate" set "$name" cv.2=4 >/dev/null 2>"$E2E_TMP/err"
+  status=$?
+  set -e
+  e2e_expect_eq "$status" 2 "poolstate's exit status on $name held by ZOV"
+  e2e_expect_eq "$(cat "$E2E_TMP/err")" "poolstate: $name: in use by ZOV (process $zov)" "the refusal of $name"
+done
+e2e_keys 1
+e2e_wait "MAINTAIN PLAYER RECORDS & LISTS"
+ln "$held" "$E2E_TMP/hard-after.state"
+run_refused "$E2E_TMP/hard-after.state"
+e2e_expect_eq "$status" 2 "exit status for a file held through another name"
+e2e_expect_eq "$err" "poolsheets: $E2E_TMP/hard-after.state: in use by poolsheets (process $zov)" \
+  "the refusal after the hand-over"
+e2e_keys Escape
+e2e_wait "OFFICE FOOTBALL POOL"
+e2e_keys Escape
+e2e_expect_eq "$(e2e_exit_status)" 0 "ZOV's exit status"
+"$E2E_BIN/poolstate" set "$E2E_TMP/hard-after.state" cv.2=4 >/dev/null || e2e_fail "the file is still held after ZOV ended"
+
 # The command line.
 run_refused
 e2e_expect_eq "$status" 2 "exit status without a file"

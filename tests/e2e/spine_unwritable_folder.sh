@@ -3,7 +3,8 @@
 # cannot be made): each accepted change says so with the reason, ESC at the
 # menu shows the reason and comes back to the menu, and a second ESC in a row
 # ends the program with the state in an emergency copy in $HOME, named on
-# standard error. The state file itself is left as it was.
+# standard error. The state file itself is left as it was. ZOV's ESC, which
+# ends it, keeps the same rule.
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/lib.sh" "$1"
 
@@ -67,7 +68,25 @@ copy=$(sed -n 's/.*emergency copy \([^;]*\).*/\1/p' <<<"$err")
 [ -f "$copy" ] || e2e_fail "no emergency copy at $copy"
 grep -qa "Ann" "$copy" || e2e_fail "the copy does not hold the new player"
 "$E2E_BIN/poolstate" show "$copy" >/dev/null || e2e_fail "the copy is not a state file"
-chmod 755 "$dir"
 cmp -s "$F" "$E2E_TMP/original.state" || e2e_fail "the state file changed"
 echo "standard error: $err"
+
+# ZOV: its menu's field is not the one the new file holds, so its ESC has a
+# state to write.
+e2e_stop
+e2e_start "HOME=$home" "${as_user[@]}" "$E2E_BIN/ZOV" "$F" "2>$E2E_TMP/err"
+e2e_wait "OFFICE FOOTBALL POOL"
+e2e_keys Escape
+e2e_wait "POOL DATA NOT SAVED - NO WRITE PERMISSION - PRESS ANY KEY TO CONTINUE"
+e2e_keys -l x
+e2e_wait " 1 - Maintain Player Records & Lists"
+e2e_wait_gone "NOT SAVED"
+e2e_keys Escape
+e2e_expect_eq "$(e2e_exit_status)" 1 "ZOV's exit status"
+err=$(cat "$E2E_TMP/err")
+grep -qF "ZOV: ended by a second ESC" <<<"$err" || e2e_fail "ZOV's standard error does not say why: $err"
+copy=$(sed -n 's/.*emergency copy \([^;]*\).*/\1/p' <<<"$err")
+[ -f "$copy" ] || e2e_fail "ZOV names no emergency copy: $err"
+chmod 755 "$dir"
+cmp -s "$F" "$E2E_TMP/original.state" || e2e_fail "ZOV changed the state file"
 echo "PASS spine_unwritable_folder"

@@ -259,38 +259,107 @@ struct PageCounter : PageSink {
 TEST(PageRenderer, RefusesMorePagesOrMoreTextOnAPageThanAReportMakes) {
   struct Flood {
     const char* name;
-    std::string bytes;
-    bool refused;
+    std::vector<std::string_view> pieces;
+    const char* refusal;  // nullptr: laid out
   };
   std::string overprinted;
   for (std::size_t i = 0; i <= kMostRunsPerPage; ++i) overprinted += "A\r";
+  // Pages to the bound, each of as many bytes as a page must take, that print nothing.
+  const std::string blankPage = std::string(kFewestBytesPerPage - 1, '\r') + "\x0c";
+  std::string pagesToTheBound;
+  pagesToTheBound.reserve(blankPage.size() * kMostPages);
+  for (int i = 0; i < kMostPages; ++i) pagesToTheBound += blankPage;
+  // A page of blank lines and the line feed that makes it come out.
+  const std::string linesOfAPage(67, '\n');
   const std::vector<Flood> floods = {
-      {"as many pages as the bound", std::string(kMostPages, '\x0c'), false},
-      {"one page more", std::string(kMostPages + 1, '\x0c'), true},
-      {"a line overprinted as many times as the bound", overprinted.substr(2), false},
-      {"once more", overprinted, true},
-      {"blank lines a page long, over and over", std::string(66 * (kMostPages + 2), '\n'), true},
+      {"as many pages as the bound", {pagesToTheBound}, nullptr},
+      {"one page of blank lines more", {pagesToTheBound, linesOfAPage}, "more than 250000 pages"},
+      {"a line overprinted as many times as the bound", {std::string_view(overprinted).substr(2)}, nullptr},
+      {"once more", {overprinted}, "more than 10000 pieces of text"},
   };
   for (const Flood& f : floods) {
     PageCounter sink;
     PageRenderer renderer(1, sink);
-    bool refused = false;
+    std::string refusal;
     try {
-      renderer.feed(f.bytes);
+      for (std::string_view piece : f.pieces) renderer.feed(piece);
       renderer.finish();
     } catch (const PageLimitError& error) {
-      refused = true;
-      EXPECT_NE(std::string::npos, std::string(error.what()).find("more than")) << error.what();
+      refusal = error.what();
       // Spent: later bytes are refused too, and no page comes out.
       const int pages = sink.pages;
       EXPECT_THROW(renderer.feed("B\x0c"), PageLimitError) << f.name;
       EXPECT_THROW(renderer.finish(), PageLimitError) << f.name;
       EXPECT_EQ(pages, sink.pages) << f.name;
     }
-    EXPECT_EQ(f.refused, refused) << f.name;
+    if (f.refusal == nullptr) {
+      EXPECT_EQ(refusal, "") << f.name;
+    } else {
+      EXPECT_NE(refusal.find(f.refusal), std::string::npos) << f.name << ": " << refusal;
+    }
     EXPECT_LE(sink.pages, kMostPages) << f.name;
     EXPECT_LE(sink.mostRuns, kMostRunsPerPage) << f.name;
   }
+}
+
+// Drawing costs by the page and by the piece of text, so bytes that make
+// pages or pieces of next to nothing are refused before much is drawn: a file
+// of form feeds before anything at all, since blank pages are only counted
+// until something follows them; pages of one character each after the first
+// thousand; a line overprinted character by character after ten thousand.
+TEST(PageRenderer, RefusesPagesOfNextToNothingBeforeDrawingThem) {
+  struct Flood {
+    const char* name;
+    std::string bytes;
+    int mostPagesDrawn;
+    const char* refusal;
+  };
+  std::string oneCharacterPages;
+  for (int i = 0; i < 5000; ++i) oneCharacterPages += "X\x0c";
+  // A page with as many pieces of text as a page may hold, two bytes each.
+  std::string overprintedPages;
+  for (int page = 0; page < 3; ++page) {
+    for (std::size_t i = 0; i + 1 < kMostRunsPerPage; ++i) overprintedPages += "A\r";
+    overprintedPages += "\x0c";
+  }
+  const Flood floods[] = {
+      {"a megabyte of form feeds", std::string(1 << 20, '\x0c'), 0, "bytes a page: no report"},
+      {"pages of one character", oneCharacterPages, kPagesBeforeTheirShareOfBytes + 40, "bytes a page: no report"},
+      {"pages of a line overprinted", overprintedPages, 1, "bytes a piece: no report"},
+  };
+  for (const Flood& f : floods) {
+    PageCounter sink;
+    PageRenderer renderer(1, sink);
+    std::string refusal;
+    try {
+      renderer.feed(f.bytes);
+      renderer.finish();
+    } catch (const PageLimitError& error) {
+      refusal = error.what();
+    }
+    EXPECT_NE(refusal.find(f.refusal), std::string::npos) << f.name << ": " << refusal;
+    EXPECT_LE(sink.pages, f.mostPagesDrawn) << f.name;
+  }
+}
+
+// Blank pages held back come out in order, with their sizes, as one piece
+// per run of one size; the page count is the same as if each had gone alone.
+TEST(PageRenderer, BlankPagesComeOutInOrderWhenSomethingFollowsThem) {
+  struct Recorder : PageSink {
+    std::vector<std::string> events;
+    void page(const Page& page) override { events.push_back("page " + page.runs.at(0).text); }
+    void blankPages(const Page& blank, int count) override {
+      events.push_back(std::to_string(count) + " blank " + std::to_string(static_cast<int>(blank.heightPt)));
+    }
+  };
+  Recorder sink;
+  PageRenderer renderer(1, sink);
+  // Form feeds, then a form length of 6 inches (ESC C NUL 6) for two more.
+  renderer.feed("\x0c\x0c\x0c" ESC "C" + std::string(1, '\0') + "\x06" "\x0c\x0c" "A\x0c\x0c");
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"3 blank 792", "2 blank 432", "page A"}));
+  renderer.finish();
+  EXPECT_EQ(sink.events.back(), "1 blank 432");
+  EXPECT_EQ(renderer.pages(), 7);
 }
 
 TEST(PageRenderer, TellsWhenTheBytesEndInsideASequence) {

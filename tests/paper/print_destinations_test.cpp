@@ -412,6 +412,64 @@ TEST(CupsServerThatDoesNotAnswer, IsADeviceTimeoutWithinTheLimit) {
   cupsSetServer(nullptr);
 }
 
+// While the server says nothing the keyboard is read, as at every wait of the
+// program: ESC gives the report up, Ctrl+C ends the program, at once rather
+// than after the program's thirty seconds.
+TEST(CupsServerThatDoesNotAnswer, TheWaitHearsEscAndCtrlC) {
+  struct Answering : runtime::PrinterWait {
+    std::function<runtime::WaitAnswer()> answer;
+    int over = 0;
+    runtime::WaitAnswer waiting(std::chrono::milliseconds waited) override {
+      return waited >= std::chrono::milliseconds(300) ? answer() : runtime::WaitAnswer::KeepWaiting;
+    }
+    void waitOver() override { ++over; }
+  };
+  struct Case {
+    const char* name;
+    std::function<runtime::WaitAnswer()> answer;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"ESC", [] { return runtime::WaitAnswer::CancelReport; }, "given up"},
+      {"Ctrl+C", []() -> runtime::WaitAnswer { throw runtime::TerminalStopped(SIGINT); }, "ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SilentServer server(false);
+    Environment serverVariable("CUPS_SERVER", server.path());
+    cupsSetServer(nullptr);
+    Environment lpt1("POOL_LPT1", "cups:Office");
+    runtime::ErrorTraps traps;
+    RefusingTrap trap;
+    traps.arm(&trap);
+    traps.allowCancel(true);
+    Answering wait;
+    wait.answer = c.answer;
+    traps.setPrinterWait(&wait);
+    runtime::SystemOutputDevices devices(traps);
+    devices.setPrinterDestinations(runtime::openPrinterDestination);
+    devices.setPdfRenderer(makePdfRendering);
+    const auto started = std::chrono::steady_clock::now();
+    std::string outcome = "opened";
+    try {
+      devices.openPrinter(runtime::PrintJob{"LPT1:", "Player List", 1});
+    } catch (const runtime::OutputCancelled&) {
+      outcome = "given up";
+    } catch (const runtime::TerminalStopped& stopped) {
+      outcome = "ended";
+      EXPECT_NE(stopped.reason().find("LPT1: cups:Office: waiting for the CUPS server"), std::string::npos)
+          << stopped.reason();
+    } catch (const runtime::UnhandledError& e) {
+      outcome = runtime::standardReport(e.error);
+    }
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(trap.errors.empty());
+    EXPECT_EQ(wait.over, 1);
+  }
+  cupsSetServer(nullptr);
+}
+
 // Ctrl+C or SIGTERM while the server hangs ends the program at once, and the
 // ending names the fault the user was retrying.
 TEST(CupsServerThatDoesNotAnswer, AStopSignalEndsTheWaitAndNamesTheFault) {

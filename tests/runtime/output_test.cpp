@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "runtime/output.h"
@@ -226,6 +227,82 @@ TEST_F(SystemOutputTest, StopSignalEndsAWaitForAJammedPrinter) {
         leave(1);
       },
       ::testing::ExitedWithCode(128 + SIGTERM), "");
+  close(reader);
+}
+
+// The layer above's side of a wait, scripted: the answer it gives, or the
+// ending it throws (Ctrl+C), once the wait has lasted `after`.
+struct ScriptedWait : PrinterWait {
+  std::function<WaitAnswer()> answer;
+  std::chrono::milliseconds after{0};
+  int calls = 0;
+  int over = 0;
+  WaitAnswer waiting(std::chrono::milliseconds waited) override {
+    ++calls;
+    return waited >= after ? answer() : WaitAnswer::KeepWaiting;
+  }
+  void waitOver() override { ++over; }
+};
+
+// A printer that takes nothing keeps the program waiting up to its timeout,
+// but not deaf: the keyboard is read the whole time. ESC gives the report up
+// (while a report may be given up), Ctrl+C ends the program, either at once.
+TEST_F(SystemOutputTest, AWaitForAPrinterHearsEscAndCtrlC) {
+  const std::string fifo = dir / "jammed.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // there, but never reads
+  ASSERT_GE(reader, 0);
+  env.set("POOL_LPT1", fifo);
+  ScriptedTrap trap;
+  traps.arm(&trap);
+  ScriptedWait wait;
+  wait.after = std::chrono::milliseconds(200);
+  traps.setPrinterWait(&wait);
+  const std::string report = numberedBytes(500'000);
+
+  struct Case {
+    const char* name;
+    bool cancelAllowed;
+    std::function<WaitAnswer()> answer;
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"ESC during a report", true, [] { return WaitAnswer::CancelReport; }, "given up"},
+      {"Ctrl+C", true, []() -> WaitAnswer { throw TerminalStopped(SIGINT); }, "ended"},
+      {"Ctrl+C with no report to give up", false, []() -> WaitAnswer { throw TerminalStopped(SIGINT); }, "ended"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wait.answer = c.answer;
+    wait.calls = wait.over = 0;
+    traps.allowCancel(c.cancelAllowed);
+    const auto started = std::chrono::steady_clock::now();
+    std::string outcome = "wrote everything";
+    try {
+      auto channel = devices.openPrinter("LPT1:");
+      channel->write(report);
+    } catch (const OutputCancelled& cancelled) {
+      outcome = "given up";
+      EXPECT_EQ(cancelled.error.device, "LPT1:");
+    } catch (const TerminalStopped& stopped) {
+      outcome = "ended";
+      EXPECT_NE(stopped.reason().find("LPT1: " + fifo + ": waiting for the printer"), std::string::npos)
+          << stopped.reason();
+    } catch (const UnhandledError& e) {
+      outcome = "timed out: " + standardReport(e.error);
+    }
+    EXPECT_EQ(outcome, c.outcome);
+    // Well within the printer's 30 seconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_GT(wait.calls, 1);
+    EXPECT_EQ(wait.over, 1);
+    EXPECT_TRUE(trap.seen.empty());
+    // What the pipe took is drained for the next case.
+    char buffer[65536];
+    while (read(reader, buffer, sizeof buffer) > 0) {
+    }
+  }
+  traps.setPrinterWait(nullptr);
   close(reader);
 }
 

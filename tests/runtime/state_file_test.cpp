@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,12 +11,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
 #include "runtime/process.h"
 #include "runtime/scripted_trap.h"
 #include "runtime/state_file.h"
+#include "state/shared_state.h"
+#include "state/state_codec.h"
 
 namespace poolsheets::runtime {
 namespace {
@@ -23,6 +29,9 @@ using testing::ScratchDirectory;
 using testing::writeFile;
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The refusal of a file that this very process holds.
+std::string inUseByThisProcess() { return "in use by test_runtime (process " + std::to_string(getpid()) + ")"; }
 
 class StateFileTest : public ::testing::Test {
  protected:
@@ -203,7 +212,7 @@ TEST_F(StateFileTest, OneProgramAtATime) {
       StateFile second(path);
       ADD_FAILURE() << "a second lock was granted";
     } catch (const StateFileError& e) {
-      EXPECT_EQ(std::string(e.what()), path + ": in use by another program");
+      EXPECT_EQ(std::string(e.what()), path + ": " + inUseByThisProcess());
     }
     // A save replaces the file, not the lock.
     first.write(bytesOf("POOLSTAT v2"));
@@ -241,21 +250,157 @@ TEST_F(StateFileTest, SaveThroughASymbolicLinkReplacesTheFileItPointsTo) {
   EXPECT_THROW(StateFile{path}, StateFileError);
 }
 
-TEST_F(StateFileTest, HandOverReleasesTheLockToTheNextProgram) {
-  const std::string lockFile = path + ".lock";
+// A child that holds the state file and does as it is told: each byte read
+// from `go` lets it take the next step, each step done is a byte on `done`.
+class Holder {
+ public:
+  explicit Holder(const std::function<void(int step)>& step, int steps) {
+    if (pipe(go_) != 0 || pipe(done_) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+      close(go_[1]);
+      close(done_[0]);
+      char byte = 0;
+      for (int i = 0; i < steps; ++i) {
+        step(i);
+        if (write(done_[1], &byte, 1) != 1) _exit(98);
+        if (read(go_[0], &byte, 1) != 1) _exit(0);
+      }
+      _exit(0);
+    }
+    close(go_[0]);
+    close(done_[1]);
+  }
+  ~Holder() {
+    close(go_[1]);
+    close(done_[0]);
+    waitpid(pid_, nullptr, 0);
+  }
+  // Waits for the next step to be done; false when the child failed it.
+  bool stepDone() {
+    char byte = 0;
+    return read(done_[0], &byte, 1) == 1;
+  }
+  void next() {
+    const char byte = 0;
+    if (write(go_[1], &byte, 1) != 1) ADD_FAILURE() << "the holder has gone";
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  int go_[2] = {-1, -1};
+  int done_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+std::string refusalOf(const std::string& name) {
+  try {
+    StateFile file(name);
+  } catch (const StateFileError& e) {
+    return e.what();
+  }
+  return "granted";
+}
+
+// Every name that reaches the file finds it held, and learns by whom: the
+// lock file's name, a symbolic link (which shares the lock file) and a hard
+// link (which has a lock file of its own, but is the same file). A save puts
+// a new file under the name; a hard link made to that one is refused too.
+TEST_F(StateFileTest, EveryNameOfTheFileFindsItHeldAndByWhom) {
+  const std::string hard = dir / "hard.state";
+  const std::string symbolic = dir / "symbolic.state";
+  const std::string hardToTheSaved = dir / "hard-to-the-saved.state";
+  ASSERT_EQ(link(path.c_str(), hard.c_str()), 0);
+  ASSERT_EQ(symlink("pool.state", symbolic.c_str()), 0);
+  std::optional<StateFile> held;
+  Holder holder(
+      [&](int step) {
+        if (step == 0) held.emplace(path);
+        if (step == 1) held->write(bytesOf("POOLSTAT saved"));
+      },
+      2);
+  ASSERT_TRUE(holder.stepDone());
+  const std::string byTheHolder = ": in use by test_runtime (process " + std::to_string(holder.pid()) + ")";
+  for (const std::string& name : {path, symbolic, hard}) EXPECT_EQ(refusalOf(name), name + byTheHolder);
+
+  holder.next();
+  ASSERT_TRUE(holder.stepDone());
+  ASSERT_EQ(link(path.c_str(), hardToTheSaved.c_str()), 0);
+  for (const std::string& name : {path, hardToTheSaved}) EXPECT_EQ(refusalOf(name), name + byTheHolder);
+  // The name that still leads to the file as it was before the save is a
+  // file of its own now; its lock went with the save.
+  EXPECT_EQ(fileContents(hard), "POOLSTAT old contents");
+  EXPECT_EQ(refusalOf(hard), "granted");
+}
+
+// ZOV and poolsheets start each other in their own place (execv). The locks
+// go along, so that no other program can take the file in between, and the
+// started program takes them up as its own. A start that fails keeps them,
+// and no other program started later (a spooler) gets them.
+TEST_F(StateFileTest, HandOverPassesTheLocksToTheNextProgramWithoutAGap) {
+  const auto original = encodeState(SharedState{});
+  writeFile(path, std::string(original.begin(), original.end()));
+  const std::string seen = dir / "seen";
+  // The next program looks at both locks before it loads the file as
+  // poolsheets does and saves it.
+  const std::string next =
+      "flock -n \"$1\" true; lockFile=$?; flock -n \"$2\" true; echo $lockFile $? >\"$3\"; exec \"$4\" \"$2\"";
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The suite's next program takes the lock itself as soon as it starts.
     StateFile file(path);
-    SystemProcess process;
-    process.handOver("/usr/bin/flock", {"-n", lockFile, "true"});
+    SystemProcess process([&] { file.handLocksOnAtExec(true); }, [&] { file.handLocksOnAtExec(false); });
+    process.handOver("/bin/sh", {"-c", next, "sh", path + ".lock", path, seen,
+                                 std::string(POOLSHEETS_BIN_DIR) + "/state_save_driver"});
     _exit(99);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the lock went along into the next program";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the next program did not take the file up";
+  EXPECT_EQ(fileContents(seen), "1 1\n") << "a lock was free during the hand-over";
+  EXPECT_NE(fileContents(path), std::string(original.begin(), original.end()));
+  EXPECT_EQ(refusalOf(path), "granted");
+
+  std::optional<StateFile> file(std::in_place, path);
+  SystemProcess process([&] { file->handLocksOnAtExec(true); }, [&] { file->handLocksOnAtExec(false); });
+  EXPECT_EQ(process.handOver(dir / "missing/ZOV", {path}), ENOENT);
+  EXPECT_EQ(refusalOf(path), path + ": " + inUseByThisProcess());
+  // A program started afterwards, still running when this one lets go. Its
+  // start is seen done when the pipe closes with the exec.
+  int started[2];
+  ASSERT_EQ(pipe2(started, O_CLOEXEC), 0);
+  const pid_t spooler = fork();
+  ASSERT_GE(spooler, 0);
+  if (spooler == 0) {
+    execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(99);
+  }
+  close(started[1]);
+  char byte = 0;
+  EXPECT_EQ(read(started[0], &byte, 1), 0);
+  close(started[0]);
+  file.reset();
+  EXPECT_EQ(refusalOf(path), "granted") << "the locks went along into another program";
+  kill(spooler, SIGKILL);
+  waitpid(spooler, nullptr, 0);
+  // A descriptor a program merely comes with (a shell's 3<pool.state.lock)
+  // is no lock handed to it: held by another, the file is refused.
+  const int held = open((path + ".lock").c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const pid_t driver = fork();
+  ASSERT_GE(driver, 0);
+  if (driver == 0) {
+    const std::string program = std::string(POOLSHEETS_BIN_DIR) + "/state_save_driver";
+    freopen("/dev/null", "w", stderr);
+    execl(program.c_str(), "state_save_driver", path.c_str(), static_cast<char*>(nullptr));
+    _exit(99);
+  }
+  ASSERT_EQ(waitpid(driver, &status, 0), driver);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "a lock held by another was taken up";
+  close(held);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(ZovMenu, ShowsTheEightChoicesInThePoolsColours) {
   EXPECT_EQ(m.h.textAt(20, 14, 6), "Option");
   EXPECT_EQ(m.h.textAt(25, 71, 8), "ESC=EXIT");
   EXPECT_EQ(m.h.attrAt(4, 22), m.h.normalAttr());
-  EXPECT_EQ(m.h.statesWritten, 0);
+  // ESC leaves only with the state written.
+  EXPECT_EQ(m.h.statesWritten, 1);
 }
 
 TEST(ZovMenu, ChoicesOneAndTwoSetRunModeWriteTheStateAndStartPoolsheets) {
@@ -76,8 +77,12 @@ TEST(ZovMenu, AStartThatFailsSaysWhyAndTheMenuComesBack) {
   EXPECT_EQ(m.run(), 0);
   EXPECT_EQ(m.h.process.attempts.size(), 1u);
 
+  // The disk is freed before the ESC that ends.
   Menu unwritable;
-  unwritable.h.program.writeState = [] { throw runtime::StateFileError("disk full"); };
+  int writes = 0;
+  unwritable.h.program.writeState = [&writes] {
+    if (++writes == 1) throw runtime::StateFileError("disk full");
+  };
   unwritable.h.type("2 \x1b");
   EXPECT_EQ(unwritable.run(), 0);
   EXPECT_TRUE(unwritable.h.process.attempts.empty());

@@ -2,22 +2,14 @@
 // player or pick-sheet mode, which starts ZOV again when it hands back; the
 // week's picks, results, close and reports run here, on the same parts.
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "app/state_keeper.h"
-#include "app/state_loading.h"
-#include "app/terminal_run.h"
+#include "app/program_life.h"
 #include "app/zov_menu.h"
-#include "runtime/curses_terminal.h"
-#include "runtime/errors.h"
 #include "runtime/exit_status.h"
 #include "runtime/print_module.h"
 #include "runtime/standard_streams.h"
-#include "runtime/state_file.h"
-#include "state/shared_state.h"
 #include "print_module_digest.h"
 
 using namespace poolsheets;
@@ -38,8 +30,10 @@ The office football pool's main menu, on the shared state in STATEFILE:
    8 - Print Master Pick Sheet
 Choices 1 and 2 set runMode in STATEFILE and start poolsheets (programPath
 followed by "poolsheets") with it; the others run here. Every accepted
-change is written to STATEFILE before the next key; ESC ends. The state file
-is locked while ZOV runs.
+change is written to STATEFILE before the next key; ESC writes it and ends.
+When it cannot be written, ESC says why and stays at the menu; a second ESC
+in a row ends with an emergency copy. The state file is locked while ZOV
+runs, and the lock goes along to poolsheets and back.
 
 Exit status: 0 after ESC, 2 when the command line or the file is refused,
 3 when the state is not set up (stateReady not -1), 1 for other failures,
@@ -47,23 +41,6 @@ Exit status: 0 after ESC, 2 when the command line or the file is refused,
 )";
 
 constexpr std::string_view kProgram = "ZOV";
-
-// The state file as the keeper sees it: poolsheets, when started, takes the
-// file's lock in this program's place; a start that failed leaves ZOV without
-// it, and the next write takes it again.
-class RelockingStore : public runtime::StateStore {
- public:
-  RelockingStore(std::unique_ptr<runtime::StateFile>& file, std::string path) : file_(file), path_(std::move(path)) {}
-  const std::string& path() const override { return path_; }
-  void write(const std::vector<std::uint8_t>& bytes) override {
-    if (!file_) file_ = std::make_unique<runtime::StateFile>(path_, true);
-    file_->write(bytes);
-  }
-
- private:
-  std::unique_ptr<runtime::StateFile>& file_;
-  std::string path_;
-};
 
 }  // namespace
 
@@ -83,34 +60,7 @@ int main(int argc, char** argv) {
     runtime::sayOnStandardError("ZOV: usage: ZOV STATEFILE (ZOV --help tells more)");
     return runtime::exitStatus::refused;
   }
-  const std::string path = argv[1];
-
-  // Everything about the file is settled before the terminal is touched.
-  LoadedState loaded;
-  try {
-    loaded = loadState(kProgram, path);
-  } catch (const runtime::ProgramEnd& refused) {
-    runtime::sayOnStandardError(refused.reason());
-    return refused.exitStatus;
-  }
-  std::unique_ptr<runtime::StateFile>& file = loaded.file;
-  SharedState& state = loaded.state;
-
-  runtime::CursesTerminal::installSignalHandlers();
-  RelockingStore store(file, path);
-  StateKeeper keeper(store, loaded.bytes, state);
-  std::unique_ptr<runtime::CursesTerminal> terminal;
-  // poolsheets takes the lock and the terminal itself; if it cannot be
-  // started, both are taken back (the lock at the next save, the terminal
-  // when the screen is next shown).
-  const TerminalRun terminalRun{
-      kProgram, path, runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256},
-      [&file] { file.reset(); }};
-  const runtime::ProgramEnd ending = runOnTerminal(terminalRun, state, keeper, terminal, runZovMenu);
-  // Every ending writes the state as it stands.
-  const auto saveFailure = finalSave(keeper, path, state);
-  if (terminal) terminal->restore();
-  const Ending said = endingAfterSave(kProgram, ending, saveFailure);
-  if (!said.reason.empty()) runtime::sayOnStandardError(said.reason);
-  return said.status;
+  return runProgram({kProgram, runtime::PrintModuleDigest{POOLSHEETS_PRINT_MODULE_SIZE, POOLSHEETS_PRINT_MODULE_SHA256},
+                     runZovMenu},
+                    argv[1]);
 }
