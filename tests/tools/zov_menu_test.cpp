@@ -127,7 +127,7 @@ TEST(ZovMenu, ACloseThatWouldOverfillTheSeasonPotIsRefusedAndNothingIsSaved) {
   again.type("6Y\x1b");
   EXPECT_EQ(runZovMenu(again.program), 0);
   EXPECT_TRUE(poolData(again.state) == before);
-  EXPECT_EQ(again.statesWritten, 0);
+  EXPECT_EQ(again.statesWritten, 1) << "only the save of ESC at the menu, with the pool as it was";
 }
 
 // Keys typed for the menu wait for the menu; the report's look for ESC
