@@ -64,27 +64,19 @@ void IdleSave::operator()() {
 // state's row saves, which may be in use.
 void IdleSave::showNotice() {
   runtime::Screen& screen = program_.screen();
-  for (int c = 1; c <= runtime::kColumns; ++c) row_[static_cast<std::size_t>(c - 1)] = screen.cell(runtime::kRows, c);
-  cursorRow_ = screen.cursorRow();
-  cursorColumn_ = screen.cursorColumn();
-  cursorVisible_ = screen.cursorVisible();
-  foreground_ = screen.foreground();
-  background_ = screen.background();
+  covered_.keep(screen);
   showing_ = true;
 
   screen.showCursor(false);
   drawArrowBar(program_, notSavedNotice(keeper_.lastSystemError()));
-  screen.setColours(foreground_, background_);
+  covered_.restoreColours(screen);
 }
 
 void IdleSave::keyArrived() {
   if (!showing_) return;
   showing_ = false;
   runtime::Screen& screen = program_.screen();
-  for (int c = 1; c <= runtime::kColumns; ++c) screen.setCell(runtime::kRows, c, row_[static_cast<std::size_t>(c - 1)]);
-  screen.setColours(foreground_, background_);
-  screen.locate(cursorRow_, cursorColumn_);
-  screen.showCursor(cursorVisible_);
+  covered_.putBack(screen);
 }
 
 }  // namespace poolsheets

@@ -5,11 +5,11 @@
 // stays only until the next key, which then does what it always does: a key
 // typed at the notice is never lost.
 
-#include <array>
 #include <string>
 
 #include "app/state_keeper.h"
 #include "runtime/screen.h"
+#include "console/screen_helpers.h"
 #include "state/program.h"
 
 namespace poolsheets {
@@ -34,13 +34,7 @@ class IdleSave {
   Program& program_;
   StateKeeper& keeper_;
   bool showing_ = false;
-  // What the notice covers: row 25, the cursor and the colours.
-  std::array<runtime::Cell, runtime::kColumns> row_{};
-  int cursorRow_ = 1;
-  int cursorColumn_ = 1;
-  bool cursorVisible_ = false;
-  int foreground_ = 0;
-  int background_ = 0;
+  CoveredBottomRow covered_;
 };
 
 }  // namespace poolsheets

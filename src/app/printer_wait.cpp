@@ -22,27 +22,19 @@ runtime::WaitAnswer PrinterWaitNotice::waiting(std::chrono::milliseconds waited)
 // shared state's row saves, which may be in use.
 void PrinterWaitNotice::show() {
   runtime::Screen& screen = program_.screen();
-  for (int c = 1; c <= runtime::kColumns; ++c) row_[static_cast<std::size_t>(c - 1)] = screen.cell(runtime::kRows, c);
-  cursorRow_ = screen.cursorRow();
-  cursorColumn_ = screen.cursorColumn();
-  cursorVisible_ = screen.cursorVisible();
-  foreground_ = screen.foreground();
-  background_ = screen.background();
+  covered_.keep(screen);
   showing_ = true;
   screen.showCursor(false);
   clearStatusLine(program_);
   showPrinterAttention(program_);
-  screen.setColours(foreground_, background_);
+  covered_.restoreColours(screen);
 }
 
 void PrinterWaitNotice::waitOver() {
   if (!showing_) return;
   showing_ = false;
   runtime::Screen& screen = program_.screen();
-  for (int c = 1; c <= runtime::kColumns; ++c) screen.setCell(runtime::kRows, c, row_[static_cast<std::size_t>(c - 1)]);
-  screen.setColours(foreground_, background_);
-  screen.locate(cursorRow_, cursorColumn_);
-  screen.showCursor(cursorVisible_);
+  covered_.putBack(screen);
   program_.console().present();
 }
 

@@ -5,10 +5,10 @@
 // report prints), and a wait that goes on says so on row 25, so that a still
 // screen never hides one.
 
-#include <array>
 
 #include "runtime/errors.h"
 #include "runtime/screen.h"
+#include "console/screen_helpers.h"
 #include "state/program.h"
 
 namespace poolsheets {
@@ -28,13 +28,7 @@ class PrinterWaitNotice : public runtime::PrinterWait {
 
   Program& program_;
   bool showing_ = false;
-  // What the notice covers: row 25, the cursor and the colours.
-  std::array<runtime::Cell, runtime::kColumns> row_{};
-  int cursorRow_ = 1;
-  int cursorColumn_ = 1;
-  bool cursorVisible_ = false;
-  int foreground_ = 0;
-  int background_ = 0;
+  CoveredBottomRow covered_;
 };
 
 }  // namespace poolsheets

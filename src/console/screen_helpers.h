@@ -1,6 +1,7 @@
 #pragma once
 // Status line (row 25) save/clear/restore, frames, colours and the error tone.
 
+#include <array>
 #include <string_view>
 
 #include "runtime/screen.h"
@@ -35,5 +36,36 @@ void drawPoolHeader(runtime::Screen& screen, const SharedState& state, std::stri
 // A screen's fresh start: normal colours, the whole screen as the text window,
 // cleared, with the row-1 header drawn; normal colours in force afterwards.
 void startScreen(Program& program, std::string_view title, int titleColumn, bool reverseTitle);
+
+// What a notice laid over row 25 covers: the row, the cursor and the
+// colours, kept by the notice itself because the shared state's row saves may
+// be in use by the screen underneath.
+class CoveredBottomRow {
+ public:
+  void keep(const runtime::Screen& screen) {
+    for (int c = 1; c <= runtime::kColumns; ++c) row_[static_cast<std::size_t>(c - 1)] = screen.cell(runtime::kRows, c);
+    cursorRow_ = screen.cursorRow();
+    cursorColumn_ = screen.cursorColumn();
+    cursorVisible_ = screen.cursorVisible();
+    foreground_ = screen.foreground();
+    background_ = screen.background();
+  }
+  // The colours as they were, for the notice to draw in and leave behind.
+  void restoreColours(runtime::Screen& screen) const { screen.setColours(foreground_, background_); }
+  void putBack(runtime::Screen& screen) const {
+    for (int c = 1; c <= runtime::kColumns; ++c) screen.setCell(runtime::kRows, c, row_[static_cast<std::size_t>(c - 1)]);
+    restoreColours(screen);
+    screen.locate(cursorRow_, cursorColumn_);
+    screen.showCursor(cursorVisible_);
+  }
+
+ private:
+  std::array<runtime::Cell, runtime::kColumns> row_{};
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  bool cursorVisible_ = false;
+  int foreground_ = 0;
+  int background_ = 0;
+};
 
 }  // namespace poolsheets
